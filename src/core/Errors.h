@@ -1,0 +1,26 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace picturon {
+
+// Every failure the program reports carries a message the user can read; the
+// user-action boundary catches Error and shows what().
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ESQLiteException : public Error {
+public:
+    using Error::Error;
+};
+
+// A file could not be read, written, created or copied; the message names the file.
+class EInOutError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace picturon
