@@ -26,7 +26,9 @@ std::string Quoted(std::string_view item) {
     return result;
 }
 
-bool IsSkippable(char c) { return c != '\0' && IsBlankOrControl(c); }
+bool IsSkippable(char c) {
+    return c != '\0' && IsBlankOrControl(c);
+}
 
 } // namespace
 

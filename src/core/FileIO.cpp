@@ -1,12 +1,12 @@
 #include "FileIO.h"
 
+#include "Errors.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
-
-#include "Errors.h"
 
 namespace picturon {
 

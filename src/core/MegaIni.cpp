@@ -1,13 +1,13 @@
 #include "MegaIni.h"
 
-#include <charconv>
-#include <cstdint>
-#include <limits>
-
 #include "AsciiText.h"
 #include "Colors.h"
 #include "CommaText.h"
 #include "FileIO.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace picturon {
 
@@ -144,7 +144,9 @@ std::string TMegaIni::SaveToString() const {
     return text;
 }
 
-void TMegaIni::LoadFromStream(std::string_view stream) { Lines_ = SplitStoredLines(stream); }
+void TMegaIni::LoadFromStream(std::string_view stream) {
+    Lines_ = SplitStoredLines(stream);
+}
 
 void TMegaIni::SaveToFile() const {
     if (!FileName_.empty())
@@ -188,8 +190,7 @@ std::int32_t TMegaIni::ReadInteger(std::string_view section, std::string_view id
     return ParseInteger(ReadString(section, ident, {}), value) ? value : defaultValue;
 }
 
-bool TMegaIni::ReadBool(std::string_view section, std::string_view ident,
-                        bool defaultValue) const {
+bool TMegaIni::ReadBool(std::string_view section, std::string_view ident, bool defaultValue) const {
     return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
@@ -217,8 +218,7 @@ void TMegaIni::WriteString(std::string_view section, std::string_view ident,
     SaveToFile();
 }
 
-void TMegaIni::WriteInteger(std::string_view section, std::string_view ident,
-                            std::int32_t value) {
+void TMegaIni::WriteInteger(std::string_view section, std::string_view ident, std::int32_t value) {
     WriteString(section, ident, std::to_string(value));
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "FormWindow.h"
+
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "FormWindow.h"
 
 namespace picturon {
 
@@ -57,7 +57,8 @@ public:
     void EraseSection(std::string_view section);
     void SaveFormState(std::string_view section, const FormWindow& window);
 
-    void WriteJPEG(std::string_view section, std::string_view ident, const JpegPicture auto& picture) {
+    void WriteJPEG(std::string_view section, std::string_view ident,
+                   const JpegPicture auto& picture) {
         Buffer_ = picture.SaveToBytes();
         WriteString(section, ident, EncodeBinaryText(Buffer_));
     }

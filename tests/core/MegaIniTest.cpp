@@ -1,10 +1,10 @@
 #include "MegaIni.h"
 
-#include <gtest/gtest.h>
-
 #include "Colors.h"
 #include "Errors.h"
 #include "TempDir.h"
+
+#include <gtest/gtest.h>
 
 using namespace picturon;
 using Lines = std::vector<std::string>;
@@ -35,7 +35,8 @@ TEST(MegaIniWrite, ReplacesFirstMatchingKeyAndKeysAreCaseSensitive) {
     doc.WriteString("Gallery", "LastPage", "3");
     EXPECT_EQ(doc.Lines(), (Lines{"[gallery]", "LastPage=3", "LastPage=9", "[Next]"}));
     doc.WriteString("Gallery", "lastpage", "4");
-    EXPECT_EQ(doc.Lines(), (Lines{"[gallery]", "LastPage=3", "LastPage=9", "lastpage=4", "[Next]"}));
+    EXPECT_EQ(doc.Lines(),
+              (Lines{"[gallery]", "LastPage=3", "LastPage=9", "lastpage=4", "[Next]"}));
     EXPECT_EQ(doc.ReadString("GALLERY", "LastPage", ""), "3");
 }
 
@@ -53,7 +54,8 @@ TEST(MegaIniWrite, IntegersBooleansAndEmptyValues) {
     doc.WriteBool("S", "On", true);
     doc.WriteBool("S", "Off", false);
     doc.WriteString("S", "Empty", "");
-    EXPECT_EQ(doc.Lines(), (Lines{"", "[S]", "Color=-16777201", "Zero=0", "On=1", "Off=0", "Empty="}));
+    EXPECT_EQ(doc.Lines(),
+              (Lines{"", "[S]", "Color=-16777201", "Zero=0", "On=1", "Off=0", "Empty="}));
     EXPECT_EQ(doc.ReadString("S", "Empty", "dflt"), "dflt");
 }
 
@@ -91,11 +93,26 @@ TEST(MegaIniRead, ReadStringFindsKeysByTheRules) {
 
 TEST(MegaIniRead, ReadIntegerAcceptsDecimalAndHexForms) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"42", 42},          {"-7", -7},          {"+5", 5},         {"0x1F", 31},
-        {"0X1f", 31},        {"$1F", 31},         {"0xFFFFFFFF", -1}, {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN}, {"12a", 99},  {"abc", 99},       {"", 99},
-        {"2147483648", 99},  {"-2147483649", 99}, {"$123456789", 99}, {"0x", 99},
-        {"$", 99},           {"-", 99},           {"1 2", 99},       {"0xG1", 99},
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"$1F", 31},
+        {"0xFFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"12a", 99},
+        {"abc", 99},
+        {"", 99},
+        {"2147483648", 99},
+        {"-2147483649", 99},
+        {"$123456789", 99},
+        {"0x", 99},
+        {"$", 99},
+        {"-", 99},
+        {"1 2", 99},
+        {"0xG1", 99},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -105,12 +122,13 @@ TEST(MegaIniRead, ReadIntegerAcceptsDecimalAndHexForms) {
 
 TEST(MegaIniRead, ReadBoolIsReadIntegerNotZero) {
     const std::tuple<const char*, bool, bool> cases[] = {
-        {"1", false, true}, {"0", true, false}, {"5", false, true},   {"-1", false, true},
+        {"1", false, true}, {"0", true, false},  {"5", false, true},    {"-1", false, true},
         {"2", false, true}, {"yes", true, true}, {"yes", false, false}, {"True", false, false},
     };
     for (const auto& [text, defaultValue, expected] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(Doc({"[S]", std::string("b=") + text}).ReadBool("S", "b", defaultValue), expected);
+        EXPECT_EQ(Doc({"[S]", std::string("b=") + text}).ReadBool("S", "b", defaultValue),
+                  expected);
     }
 }
 
@@ -336,6 +354,7 @@ TEST(MegaIniFormState, SaveThenLoadRestoresBounds) {
                                        "Width=800\r\nMaximized=0\r\nColor=-16777201\r\n");
     FakeWindow restored;
     TMegaIni(dir / "o.ini").LoadFormState("Window", restored);
-    EXPECT_EQ(std::tie(restored.left, restored.top, restored.width, restored.height, restored.color),
-              std::tie(saved.left, saved.top, saved.width, saved.height, saved.color));
+    EXPECT_EQ(
+        std::tie(restored.left, restored.top, restored.width, restored.height, restored.color),
+        std::tie(saved.left, saved.top, saved.width, saved.height, saved.color));
 }

@@ -1,0 +1,289 @@
+#include "SQLiteDatabase.h"
+
+#include "AsciiText.h"
+#include "Errors.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace picturon {
+
+namespace {
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct BackupFinisher {
+    void operator()(sqlite3_backup* backup) const { sqlite3_backup_finish(backup); }
+};
+
+TSQLiteTable::ColumnType TypeOfDeclaration(const char* declared, int firstValueType) {
+    using T = TSQLiteTable::ColumnType;
+    if (!declared) {
+        switch (firstValueType) {
+        case SQLITE_INTEGER:
+            return T::Integer;
+        case SQLITE_FLOAT:
+            return T::Float;
+        case SQLITE_BLOB:
+            return T::Blob;
+        default:
+            return T::Text;
+        }
+    }
+    const std::string type = ToLowerAscii(declared);
+    if (type == "integer" || type == "boolean")
+        return T::Integer;
+    if (type == "numeric" || type == "float" || type == "double" || type == "real")
+        return T::Float;
+    if (type == "blob")
+        return T::Blob;
+    return T::Text;
+}
+
+TSQLiteTable::Value ReadValue(sqlite3_stmt* statement, int column, TSQLiteTable::ColumnType type) {
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return std::monostate{};
+    switch (type) {
+    case TSQLiteTable::ColumnType::Integer:
+        return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
+    case TSQLiteTable::ColumnType::Float:
+        return sqlite3_column_double(statement, column);
+    case TSQLiteTable::ColumnType::Blob: {
+        const void* data = sqlite3_column_blob(statement, column);
+        const int size = sqlite3_column_bytes(statement, column);
+        return std::string(static_cast<const char*>(data),
+                           data ? static_cast<std::size_t>(size) : 0);
+    }
+    case TSQLiteTable::ColumnType::Text:
+        break;
+    }
+    const auto* text = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+}
+
+} // namespace
+
+void TSQLiteTable::MoveNext() {
+    if (!AtEnd())
+        ++Cursor_;
+}
+
+int TSQLiteTable::ColumnIndex(std::string_view name) const {
+    if (Rows_.empty())
+        throw ESQLiteException("Field " + std::string(name) + " Not found. Empty dataset");
+    for (std::size_t i = 0; i < ColumnNames_.size(); ++i)
+        if (EqualsIgnoreCase(ColumnNames_[i], name))
+            return static_cast<int>(i);
+    throw ESQLiteException("Field not found in dataset: " + std::string(name));
+}
+
+const TSQLiteTable::Value& TSQLiteTable::Cell(int column) const {
+    if (AtEnd())
+        throw ESQLiteException("Table is at End of File");
+    if (column < 0 || static_cast<std::size_t>(column) >= ColumnNames_.size())
+        throw ESQLiteException("Field not found in dataset: " + std::to_string(column));
+    return Rows_[Cursor_][static_cast<std::size_t>(column)];
+}
+
+std::string TSQLiteTable::AsText(int column) const {
+    const Value& value = Cell(column);
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        return std::to_string(*integer);
+    if (const auto* number = std::get_if<double>(&value)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", *number);
+        return text;
+    }
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    return {};
+}
+
+std::int64_t TSQLiteTable::AsInteger(int column) const {
+    const Value& value = Cell(column);
+    const ColumnType type = ColumnTypes_[static_cast<std::size_t>(column)];
+    if (type != ColumnType::Integer && type != ColumnType::Float)
+        throw ESQLiteException("Not an integer or numeric field");
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        return *integer;
+    if (const auto* number = std::get_if<double>(&value))
+        return static_cast<std::int64_t>(std::trunc(*number));
+    return 0;
+}
+
+std::optional<std::string_view> TSQLiteTable::AsBlob(int column) const {
+    const Value& value = Cell(column);
+    if (ColumnTypes_[static_cast<std::size_t>(column)] != ColumnType::Blob)
+        throw ESQLiteException("Not a Blob field");
+    const auto* bytes = std::get_if<std::string>(&value);
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return std::string_view(*bytes);
+}
+
+TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path) : Path_(path) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection connection(raw);
+    const auto openError = [&](const char* message) {
+        return ESQLiteException("Failed to open database \"" + path.string() + "\" : " + message);
+    };
+    if (!connection)
+        throw openError("unknown error");
+    if (rc != SQLITE_OK)
+        throw openError(sqlite3_errmsg(connection.get()));
+    // SQLite opens lazily; reading the schema now makes a file that is no database (or
+    // cannot be read) fail here, naming the file, before anything is written to it.
+    if (sqlite3_exec(connection.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        throw openError(sqlite3_errmsg(connection.get()));
+    // Gallery Ids are written as double-quoted words that SQLite reads as string literals.
+    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    sqlite3_busy_timeout(connection.get(), 2000);
+    Db_ = connection.release();
+    try {
+        Execute("PRAGMA SYNCHRONOUS=NORMAL;");
+        Execute("PRAGMA temp_store = MEMORY;");
+    } catch (...) {
+        sqlite3_close_v2(Db_);
+        throw;
+    }
+}
+
+TSQLiteDatabase::~TSQLiteDatabase() {
+    sqlite3_close_v2(Db_);
+}
+
+void TSQLiteDatabase::RaiseError(std::string_view text, std::string_view sql,
+                                 int resultCode) const {
+    if (resultCode == SQLITE_OK)
+        throw ESQLiteException(std::string(text));
+    const char* message =
+        resultCode == SQLITE_ROW ? sqlite3_errstr(resultCode) : sqlite3_errmsg(Db_);
+    throw ESQLiteException(std::string(text) + " \"" + std::string(sql) + "\" : " + message);
+}
+
+void TSQLiteDatabase::Execute(std::string_view sql) {
+    Execute(sql, {});
+}
+
+void TSQLiteDatabase::Execute(std::string_view sql, std::initializer_list<std::string_view> texts) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(Db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        RaiseError("Error executing SQL", sql, rc);
+    if (!statement)
+        RaiseError("Could not prepare SQL statement", sql, SQLITE_OK);
+    int parameter = 1;
+    for (std::string_view text : texts) {
+        rc = sqlite3_bind_text(statement.get(), parameter++, text.data(),
+                               static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK)
+            RaiseError("Error executing SQL", sql, rc);
+    }
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE)
+        RaiseError("Error executing SQL statement", sql, rc);
+}
+
+void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob) {
+    if (sql.find('?') == std::string_view::npos)
+        RaiseError("SQL must include a ? parameter", sql, SQLITE_OK);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(Db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        RaiseError("Could not prepare SQL statement", sql, rc);
+    if (!statement)
+        RaiseError("Could not prepare SQL statement", sql, SQLITE_OK);
+    if (blob.empty())
+        RaiseError("Error getting memory to save blob", sql, SQLITE_OK);
+    rc = sqlite3_bind_blob64(statement.get(), 1, blob.data(), blob.size(), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        RaiseError("Error binding blob to database", sql, rc);
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE)
+        RaiseError("Error executing SQL statement", sql, rc);
+}
+
+TSQLiteTable TSQLiteDatabase::Query(std::string_view sql) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(Db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        RaiseError("Error executing SQL", sql, rc);
+    if (!statement)
+        RaiseError("Could not prepare SQL statement", sql, SQLITE_OK);
+    TSQLiteTable table;
+    const int columns = sqlite3_column_count(statement.get());
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (table.Rows_.empty()) {
+            for (int c = 0; c < columns; ++c) {
+                table.ColumnNames_.emplace_back(sqlite3_column_name(statement.get(), c));
+                table.ColumnTypes_.push_back(
+                    TypeOfDeclaration(sqlite3_column_decltype(statement.get(), c),
+                                      sqlite3_column_type(statement.get(), c)));
+            }
+        }
+        auto& row = table.Rows_.emplace_back();
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(
+                ReadValue(statement.get(), c, table.ColumnTypes_[static_cast<std::size_t>(c)]));
+    }
+    if (rc == SQLITE_BUSY)
+        RaiseError("Could not prepare SQL statement", sql, rc);
+    if (rc != SQLITE_DONE)
+        RaiseError("Could not retrieve data", sql, rc);
+    return table;
+}
+
+bool TSQLiteDatabase::HasTable(std::string_view name) {
+    return Query("select [sql] from sqlite_master where [type] = 'table' and lower(name) = '" +
+                 ToLowerAscii(name) + "' ")
+               .RowCount() > 0;
+}
+
+void TSQLiteDatabase::BackupTo(const std::filesystem::path& target) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection destination(raw);
+    const auto fail = [&](const char* message) {
+        throw ESQLiteException("Backup of the database to \"" + target.string() +
+                               "\" failed : " + message);
+    };
+    if (!destination)
+        fail("unknown error");
+    if (rc != SQLITE_OK)
+        fail(sqlite3_errmsg(destination.get()));
+    std::unique_ptr<sqlite3_backup, BackupFinisher> backup(
+        sqlite3_backup_init(destination.get(), "main", Db_, "main"));
+    if (!backup)
+        fail(sqlite3_errmsg(destination.get()));
+    const int step = sqlite3_backup_step(backup.get(), -1);
+    if (step != SQLITE_DONE)
+        fail(sqlite3_errstr(step));
+    if (const int finished = sqlite3_backup_finish(backup.release()); finished != SQLITE_OK)
+        fail(sqlite3_errstr(finished));
+}
+
+std::string SqlQuote(std::string_view text) {
+    if (text.find('"') != std::string_view::npos)
+        throw ESQLiteException("Invalid Id for an SQL statement: " + std::string(text));
+    return "\"" + std::string(text) + "\"";
+}
+
+} // namespace picturon

@@ -1,0 +1,141 @@
+#include "GalleryStore.h"
+
+#include "Errors.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace picturon;
+
+namespace {
+
+class GalleryStoreTest : public testing::Test {
+protected:
+    GalleryStoreTest() { store.EnsureTables(); }
+
+    void AddPicture(const std::string& id, int num) {
+        store.InsertPictureRow(id, num);
+        store.StorePicture(id, num, "pic " + id + " " + std::to_string(num));
+        store.StoreThumb(id, num, "thumb " + id + " " + std::to_string(num));
+    }
+
+    TempDir dir;
+    TSQLiteDatabase db{dir / "Picturon.db"};
+    GalleryStore store{db};
+};
+
+} // namespace
+
+TEST_F(GalleryStoreTest, CreatesBothTablesOnceWithTheirColumns) {
+    EXPECT_TRUE(store.HasProjectTable());
+    store.EnsureTables(); // a second start creates nothing
+    auto pics = db.Query("SELECT sql FROM sqlite_master WHERE name = 'PICS'");
+    EXPECT_EQ(pics.AsText("sql"), "CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format "
+                                  "VARCHAR(4), Thumb BLOB, Pic BLOB, Exif BLOB, PRIMARY "
+                                  "KEY(ProjectId,Num))");
+}
+
+TEST_F(GalleryStoreTest, GalleriesAreListedInCreationOrderWithNamesUnchanged) {
+    const std::string odd = "Trip \"2024\", (part 1)";
+    store.InsertGallery("45352.5", odd);
+    store.InsertGallery("45352,75", "Same");
+    store.InsertGallery("45353.1", "Same");
+    const auto galleries = store.SelectGalleries();
+    ASSERT_EQ(galleries.size(), 3u);
+    EXPECT_EQ(galleries[0].Id, "45352.5");
+    EXPECT_EQ(galleries[0].Name, odd);
+    EXPECT_EQ(galleries[1].Id, "45352,75");
+    EXPECT_EQ(galleries[2].Name, "Same");
+
+    store.RenameGallery("45352,75", "Renamed, \"really\"");
+    EXPECT_EQ(store.SelectGalleries()[1].Name, "Renamed, \"really\"");
+    EXPECT_EQ(store.SelectGalleries()[2].Name, "Same");
+}
+
+TEST_F(GalleryStoreTest, ADuplicateIdInsertsNothing) {
+    store.InsertGallery("1.5", "First");
+    EXPECT_THROW(store.InsertImportedGallery("1.5", "Second"), ESQLiteException);
+    ASSERT_EQ(store.SelectGalleries().size(), 1u);
+    EXPECT_EQ(store.SelectGalleries()[0].Name, "First");
+}
+
+TEST_F(GalleryStoreTest, SettingsAreNullUntilStored) {
+    store.InsertGallery("1.5", "G");
+    EXPECT_FALSE(store.LoadGallerySettings("1.5").has_value());
+    EXPECT_FALSE(store.PreviewGallerySettings("1.5").has_value());
+    store.StoreGallerySettings("1.5", "\r\n[Gallery]\r\nLastPage=2\r\n");
+    EXPECT_EQ(store.LoadGallerySettings("1.5"), "\r\n[Gallery]\r\nLastPage=2\r\n");
+    EXPECT_EQ(store.PreviewGallerySettings("1.5"), "\r\n[Gallery]\r\nLastPage=2\r\n");
+    store.StoreGallerySettings("9.9", "ignored"); // no row matches
+    EXPECT_EQ(store.SelectGalleries().size(), 1u);
+}
+
+TEST_F(GalleryStoreTest, PictureStatementsSelectTheRightRows) {
+    store.InsertGallery("1.5", "A");
+    store.InsertGallery("2,5", "B");
+    for (int num : {13, 1, 72})
+        AddPicture("1.5", num);
+    AddPicture("2,5", 1);
+
+    EXPECT_TRUE(store.PictureNumberTaken("1.5", 13));
+    EXPECT_FALSE(store.PictureNumberTaken("1.5", 2));
+    EXPECT_EQ(store.CellThumb("1.5", 13), "thumb 1.5 13");
+    EXPECT_FALSE(store.CellThumb("1.5", 14).has_value());
+    EXPECT_EQ(store.PictureCount("1.5"), 3);
+    EXPECT_EQ(store.PictureCount("2,5"), 1);
+    EXPECT_EQ(store.PictureForPage("2,5", 1), "pic 2,5 1");
+    EXPECT_FALSE(store.PictureForPage("2,5", 2).has_value());
+    EXPECT_EQ(store.ThumbForPage("1.5", 72), "thumb 1.5 72");
+
+    const auto row = store.SelectPicture("1.5", 72);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->Num, 72);
+    EXPECT_EQ(row->Pic, "pic 1.5 72");
+    EXPECT_EQ(row->Thumb, "thumb 1.5 72");
+    EXPECT_FALSE(store.SelectPicture("1.5", 71).has_value());
+
+    const auto thumbs = store.PreviewThumbs("1.5");
+    ASSERT_EQ(thumbs.size(), 3u);
+    EXPECT_EQ(thumbs[0].Num, 1);
+    EXPECT_EQ(thumbs[1].Num, 13);
+    EXPECT_EQ(thumbs[2].Num, 72);
+    EXPECT_EQ(thumbs[2].Thumb, "thumb 1.5 72");
+
+    store.DeletePicture("1.5", 13);
+    EXPECT_EQ(store.PictureCount("1.5"), 2);
+    EXPECT_THROW(store.InsertPictureRow("1.5", 1), ESQLiteException);
+
+    store.DeleteGalleryPictures("1.5");
+    store.DeleteGalleryRow("1.5");
+    EXPECT_EQ(store.PictureCount("1.5"), 0);
+    EXPECT_EQ(store.PictureCount("2,5"), 1);
+    ASSERT_EQ(store.SelectGalleries().size(), 1u);
+    EXPECT_EQ(store.SelectGalleries()[0].Id, "2,5");
+}
+
+TEST_F(GalleryStoreTest, ARowWithoutBlobsReadsAsEmpty) {
+    store.InsertGallery("1.5", "A");
+    store.InsertPictureRow("1.5", 4);
+    EXPECT_EQ(store.CellThumb("1.5", 4), "");
+    EXPECT_FALSE(store.PreviewThumbs("1.5")[0].Thumb.has_value());
+    auto format = db.Query("SELECT Format FROM Pics");
+    EXPECT_EQ(format.AsText("Format"), "jpg");
+}
+
+TEST(GalleryStoreWithoutPics, PictureStatementsFailWithTheWrapperError) {
+    TempDir dir;
+    TSQLiteDatabase db(dir / "Picturon.db");
+    db.Execute("CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)");
+    GalleryStore store(db);
+    store.EnsureTables();
+    EXPECT_FALSE(db.HasTable("PICS"));
+    try {
+        store.PictureCount("1.5");
+        FAIL();
+    } catch (const ESQLiteException& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Error executing SQL \"SELECT Num FROM Pics WHERE ProjectId=\"1.5\"\" : no such "
+                  "table: Pics");
+    }
+    EXPECT_THROW(store.InsertPictureRow("1.5", 1), ESQLiteException);
+}

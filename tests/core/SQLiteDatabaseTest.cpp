@@ -1,0 +1,140 @@
+#include "SQLiteDatabase.h"
+
+#include "Errors.h"
+#include "TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace picturon;
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ESQLiteException& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+class SQLiteDatabaseTest : public testing::Test {
+protected:
+    TempDir dir;
+    TSQLiteDatabase db{dir / "test.db"};
+};
+
+} // namespace
+
+TEST(SQLiteOpen, CreatesAMissingFile) {
+    TempDir dir;
+    TSQLiteDatabase db(dir / "new.db");
+    db.Execute("CREATE TABLE T(a)");
+    EXPECT_TRUE(std::filesystem::exists(dir / "new.db"));
+    EXPECT_TRUE(db.HasTable("t"));
+    EXPECT_FALSE(db.HasTable("missing"));
+}
+
+TEST(SQLiteOpen, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
+    TempDir dir;
+    const auto path = dir / "Picturon.db";
+    const std::string text = "These are my notes, not a database.\n" + std::string(5000, 'x');
+    WriteFile(path, text);
+    const std::string message = ErrorOf([&] { TSQLiteDatabase db(path); });
+    EXPECT_EQ(message,
+              "Failed to open database \"" + path.string() + "\" : file is not a database");
+    EXPECT_EQ(ReadFile(path), text);
+}
+
+TEST(SQLiteOpen, AFolderThatDoesNotExistNamesThePath) {
+    TempDir dir;
+    const auto path = dir / "missing" / "Picturon.db";
+    EXPECT_EQ(ErrorOf([&] { TSQLiteDatabase db(path); }),
+              "Failed to open database \"" + path.string() + "\" : unable to open database file");
+}
+
+TEST_F(SQLiteDatabaseTest, FailuresCarryTheWrapperTexts) {
+    db.Execute("CREATE TABLE T(Id VARCHAR(20) PRIMARY KEY, B BLOB)");
+    db.Execute("INSERT INTO T(Id) VALUES('a')");
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { db.Execute("SELEC nonsense"); },
+         "Error executing SQL \"SELEC nonsense\" : near \"SELEC\": syntax error"},
+        {[&] { db.Execute(""); }, "Could not prepare SQL statement"},
+        {[&] { db.Execute("-- only a comment"); }, "Could not prepare SQL statement"},
+        {[&] { db.Execute("SELECT 1"); },
+         "Error executing SQL statement \"SELECT 1\" : another row available"},
+        {[&] { db.Execute("INSERT INTO T(Id) VALUES('a')"); },
+         "Error executing SQL statement \"INSERT INTO T(Id) VALUES('a')\" : UNIQUE constraint "
+         "failed: T.Id"},
+        {[&] { db.Query("SELECT * FROM Missing"); },
+         "Error executing SQL \"SELECT * FROM Missing\" : no such table: Missing"},
+        {[&] { db.Query(" "); }, "Could not prepare SQL statement"},
+        {[&] { db.StoreBlob("UPDATE T SET B = 1", "x"); }, "SQL must include a ? parameter"},
+        {[&] { db.StoreBlob("UPDATE X SET B = ?", "x"); },
+         "Could not prepare SQL statement \"UPDATE X SET B = ?\" : no such table: X"},
+        {[&] { db.StoreBlob("UPDATE T SET B = ?", ""); }, "Error getting memory to save blob"},
+        {[&] { db.StoreBlob("SELECT ?", "x"); },
+         "Error executing SQL statement \"SELECT ?\" : another row available"},
+    };
+    for (const auto& [action, expected] : cases) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(ErrorOf(action), expected);
+    }
+    EXPECT_EQ(db.Query("SELECT Id FROM T").RowCount(), 1); // the failed insert left nothing
+}
+
+TEST_F(SQLiteDatabaseTest, ColumnsAreTypedByTheirDeclaration) {
+    db.Execute("CREATE TABLE T(I INTEGER, F BOOLEAN, R REAL, N NUMERIC, V VARCHAR(4), B BLOB)");
+    db.Execute("INSERT INTO T VALUES('12', 1, 2.5, 7, 42, x'00FF')");
+    db.Execute("INSERT INTO T VALUES(NULL, NULL, NULL, NULL, NULL, x'')");
+    auto t = db.Query("SELECT I, F, R, N, V, B, 1+1 AS E, 'x' AS S FROM T");
+    ASSERT_EQ(t.RowCount(), 2);
+    EXPECT_EQ(t.AsInteger("i"), 12);
+    EXPECT_EQ(t.AsInteger("F"), 1);
+    EXPECT_EQ(t.AsInteger("R"), 2);
+    EXPECT_EQ(t.AsText("R"), "2.5");
+    EXPECT_EQ(t.AsText("V"), "42");
+    EXPECT_EQ(t.AsText("I"), "12");
+    EXPECT_EQ(t.AsInteger("E"), 2);
+    EXPECT_EQ(t.AsText("S"), "x");
+    EXPECT_EQ(*t.AsBlob("B"), std::string_view("\0\xFF", 2));
+    EXPECT_EQ(ErrorOf([&] { t.AsInteger("V"); }), "Not an integer or numeric field");
+    EXPECT_EQ(ErrorOf([&] { t.AsInteger("B"); }), "Not an integer or numeric field");
+    EXPECT_EQ(ErrorOf([&] { t.AsBlob("V"); }), "Not a Blob field");
+    EXPECT_EQ(ErrorOf([&] { t.ColumnIndex("Nope"); }), "Field not found in dataset: Nope");
+
+    t.MoveNext();
+    EXPECT_EQ(t.AsInteger("I"), 0);
+    EXPECT_EQ(t.AsText("V"), "");
+    EXPECT_FALSE(t.AsBlob("B").has_value());
+
+    t.MoveNext();
+    EXPECT_TRUE(t.AtEnd());
+    t.MoveNext();
+    EXPECT_TRUE(t.AtEnd());
+    EXPECT_EQ(ErrorOf([&] { t.AsText("I"); }), "Table is at End of File");
+
+    auto empty = db.Query("SELECT I FROM T WHERE 0");
+    EXPECT_TRUE(empty.AtEnd());
+    EXPECT_EQ(ErrorOf([&] { empty.ColumnIndex("I"); }), "Field I Not found. Empty dataset");
+}
+
+TEST_F(SQLiteDatabaseTest, BoundTextsAndBlobsArriveUnchanged) {
+    db.Execute("CREATE TABLE T(A VARCHAR(50), B BLOB)");
+    const std::string name = "Name \"with\" 'quotes', commas (and) ; DROP TABLE T; --";
+    db.Execute("INSERT INTO T(A) VALUES(?)", {name});
+    std::string blob(100000, '\0');
+    for (std::size_t i = 0; i < blob.size(); ++i)
+        blob[i] = static_cast<char>(i * 7);
+    db.StoreBlob("UPDATE T SET B = ?", blob);
+    auto t = db.Query("SELECT A, B FROM T");
+    EXPECT_EQ(t.AsText("A"), name);
+    EXPECT_EQ(*t.AsBlob("B"), blob);
+}
+
+TEST(SqlQuoteTest, QuotesProgramTextsAndRefusesQuotes) {
+    EXPECT_EQ(SqlQuote("39433.6575578704"), "\"39433.6575578704\"");
+    EXPECT_EQ(SqlQuote(""), "\"\"");
+    EXPECT_THROW(SqlQuote("1\" OR \"1"), ESQLiteException);
+}
