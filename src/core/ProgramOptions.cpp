@@ -1,0 +1,79 @@
+#include "ProgramOptions.h"
+
+#include "AsciiText.h"
+#include "FileNames.h"
+#include "MegaIni.h"
+
+namespace picturon {
+
+namespace {
+
+std::string GeneralKey(std::size_t index) {
+    return "Option " + std::to_string(index + 1);
+}
+
+} // namespace
+
+ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
+                                        Translator& translator, OptionsType& dialogOptions) const {
+    ProgramOptions options;
+    TMegaIni ini(OptionsPath_);
+    for (std::size_t i = 0; i < options.General.size(); ++i)
+        options.General[i] = ini.ReadBool("General", GeneralKey(i), false);
+    options.MenuPosition = ini.ReadInteger("General", "Menu position", 0);
+    options.StartColor = ini.ReadInteger("Messages", "Start color", clYellow);
+    options.EndColor = ini.ReadInteger("Messages", "End color", clFuchsia);
+    ini.LoadFormState("Window", window);
+
+    options.LanguageEntries = ListFolder(ScriptsFolder());
+    if (ini.ReadString("Language", "File", "").empty()) {
+        std::vector<std::string> languages;
+        for (const auto& entry : options.LanguageEntries)
+            languages.push_back(FileNameNoExt(entry));
+        std::string choice = prompter.ChooseFromList("Please select language:", languages);
+        if (choice.empty())
+            choice = "English";
+        ini.WriteString("Language", "File", choice + ".lng");
+    }
+    options.LanguageFile = ini.ReadString("Language", "File", "English.lng");
+    for (std::size_t i = 0; i < options.LanguageEntries.size(); ++i) {
+        if (EqualsIgnoreCase(options.LanguageEntries[i], options.LanguageFile)) {
+            options.SelectedLanguage = static_cast<int>(i);
+            break;
+        }
+    }
+    translator.SetActiveLanguageFile(ScriptsFolder() / options.LanguageFile);
+
+    dialogOptions.StartColor = options.StartColor;
+    dialogOptions.EndColor = options.EndColor;
+    dialogOptions.CaptionCancel = translator.LangText("Captions", "Cancel");
+    dialogOptions.CaptionOK = translator.LangText("Captions", "OK");
+    dialogOptions.CaptionYes = translator.LangText("Captions", "Yes");
+    dialogOptions.CaptionNo = translator.LangText("Captions", "No");
+    dialogOptions.CaptionInformation = translator.LangText("Captions", "Information");
+    dialogOptions.CaptionConfirmation = translator.LangText("Captions", "Confirmation");
+    dialogOptions.CaptionWarning = translator.LangText("Captions", "Warning");
+    dialogOptions.CaptionInput = translator.LangText("Captions", "Input");
+    return options;
+}
+
+void ProgramOptionsFile::Save(const ProgramOptions& options, const FormWindow& window) const {
+    TMegaIni ini(OptionsPath_);
+    for (std::size_t i = 0; i < options.General.size(); ++i)
+        ini.WriteBool("General", GeneralKey(i), options.General[i]);
+    ini.WriteInteger("General", "Menu position", options.MenuPosition);
+    ini.WriteInteger("Messages", "Start color", options.StartColor);
+    ini.WriteInteger("Messages", "End color", options.EndColor);
+    ini.SaveFormState("Window", window);
+}
+
+void ProgramOptionsFile::ChooseLanguage(const std::string& entry, Translator& translator) const {
+    TMegaIni(OptionsPath_).WriteString("Language", "File", entry);
+    translator.SetActiveLanguageFile(ScriptsFolder() / entry);
+}
+
+std::filesystem::path ProgramOptionsFile::DonationFile(const std::string& languageEntry) const {
+    return TextsFolder() / DonationFileName(languageEntry);
+}
+
+} // namespace picturon

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Colors.h"
+#include "DialogOptions.h"
+#include "FormWindow.h"
+#include "Prompter.h"
+#include "TranslationScript.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The program's own options, as the options page shows them.
+struct ProgramOptions {
+    enum GeneralOption { DoNotShowExitDialog = 0, AutobackupDatabase = 1 };
+
+    std::array<bool, 2> General{}; // the check marks of the general options, in list order
+    int MenuPosition = 0;          // 0 left, 1 right
+    std::int32_t StartColor = clYellow;
+    std::int32_t EndColor = clFuchsia;
+    std::vector<std::string> LanguageEntries; // file names found in "LScripts"
+    int SelectedLanguage = -1;                // entry equal to the stored file, or -1
+    std::string LanguageFile;                 // "Language"/"File"
+
+    bool MenuOnRight() const { return MenuPosition == 1; }
+    std::string SelectedLanguageEntry() const {
+        return SelectedLanguage < 0 ? std::string()
+                                    : LanguageEntries[static_cast<std::size_t>(SelectedLanguage)];
+    }
+};
+
+// Reads and writes the options file "Picturon.ini" of the data folder.
+class ProgramOptionsFile {
+public:
+    ProgramOptionsFile(std::filesystem::path optionsPath, std::filesystem::path resourceFolder)
+        : OptionsPath_(std::move(optionsPath)), ResourceFolder_(std::move(resourceFolder)) {}
+
+    std::filesystem::path ScriptsFolder() const { return ResourceFolder_ / "LScripts"; }
+    std::filesystem::path TextsFolder() const { return ResourceFolder_ / "Texts"; }
+
+    // Reads the options and restores the window's placement. On the first run the
+    // user chooses a language, which is stored at once. Sets the script in use and
+    // the dialogs' colours and captions.
+    ProgramOptions Load(FormWindow& window, Prompter& prompter, Translator& translator,
+                        OptionsType& dialogOptions) const;
+
+    // Writes the options and the window's placement; other keys of the file stay.
+    void Save(const ProgramOptions& options, const FormWindow& window) const;
+
+    // A click on a language entry: stores the choice and makes it the script in use.
+    void ChooseLanguage(const std::string& entry, Translator& translator) const;
+
+    // The donation text for a language entry ("Spenden.rtf" for "German.lng").
+    std::filesystem::path DonationFile(const std::string& languageEntry) const;
+
+private:
+    std::filesystem::path OptionsPath_;
+    std::filesystem::path ResourceFolder_;
+};
+
+} // namespace picturon

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// How the program asks and tells the user; the window layer shows its own dialogs.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A yes/no confirmation; true for Yes.
+    virtual bool Confirm(const std::string& text) = 0;
+    // An information with OK; an empty caption gives the kind's title.
+    virtual void Inform(const std::string& text, const std::string& caption) = 0;
+    // One line of text; empty when cancelled.
+    virtual std::string InputText(const std::string& prompt) = 0;
+    // One entry of the list; empty when none was chosen.
+    virtual std::string ChooseFromList(const std::string& prompt,
+                                       const std::vector<std::string>& items) = 0;
+};
+
+} // namespace picturon

@@ -1,0 +1,163 @@
+#include "ProgramOptions.h"
+
+#include "Errors.h"
+#include "FakeFormWindow.h"
+#include "FakePrompter.h"
+#include "MegaIni.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace picturon;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramOptionsTest : public testing::Test {
+protected:
+    ProgramOptionsTest() {
+        fs::create_directories(dir / "res" / "LScripts");
+        WriteFile(dir / "res/LScripts/English.lng", "[Captions]\n");
+        WriteFile(dir / "res/LScripts/German.lng", "[Captions]\nYes=Ja\nNo=Nein\nInput=Eingabe\n");
+    }
+
+    fs::path OptionsPath() const { return dir / "Picturon.ini"; }
+    ProgramOptions Load() { return file.Load(window, prompter, translator, dialogs); }
+
+    TempDir dir;
+    ProgramOptionsFile file{dir / "Picturon.ini", dir / "res"};
+    FakeWindow window;
+    FakePrompter prompter;
+    Translator translator;
+    OptionsType dialogs;
+};
+
+} // namespace
+
+TEST_F(ProgramOptionsTest, FirstRunAsksForALanguageAndStoresIt) {
+    prompter.listAnswers = {"German"};
+    const ProgramOptions options = Load();
+
+    ASSERT_EQ(prompter.listsOffered.size(), 1u);
+    auto offered = prompter.listsOffered[0];
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string>{"English", "German"}));
+    EXPECT_EQ(prompter.asked[0], "list: Please select language:");
+    EXPECT_EQ(ReadFile(OptionsPath()), "\r\n[Language]\r\nFile=German.lng\r\n");
+
+    EXPECT_EQ(options.LanguageFile, "German.lng");
+    EXPECT_EQ(options.SelectedLanguageEntry(), "German.lng");
+    EXPECT_EQ(translator.ActiveLanguageFile(), dir / "res/LScripts/German.lng");
+    EXPECT_EQ(file.DonationFile(options.SelectedLanguageEntry()), dir / "res/Texts/Spenden.rtf");
+    EXPECT_EQ(dialogs.CaptionYes, "Ja");
+    EXPECT_EQ(dialogs.CaptionInput, "Eingabe");
+    EXPECT_EQ(dialogs.CaptionOK, "OK");
+
+    // defaults for everything else
+    EXPECT_EQ(options.General, (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(options.MenuPosition, 0);
+    EXPECT_EQ(dialogs.StartColor, 65535);
+    EXPECT_EQ(dialogs.EndColor, 16711935);
+    EXPECT_EQ(window.width, 640);
+    EXPECT_EQ(window.height, 480);
+    EXPECT_EQ(window.color, clBtnFace);
+}
+
+TEST_F(ProgramOptionsTest, ClosingTheFirstQuestionWithoutAChoiceMeansEnglish) {
+    const ProgramOptions options = Load();
+    EXPECT_EQ(options.LanguageFile, "English.lng");
+    EXPECT_EQ(TMegaIni(OptionsPath()).ReadString("Language", "File", ""), "English.lng");
+}
+
+TEST_F(ProgramOptionsTest, NoScriptsFolderOffersNothingAndStoresEnglish) {
+    fs::remove_all(dir / "res" / "LScripts");
+    const ProgramOptions options = Load();
+    EXPECT_TRUE(prompter.listsOffered.at(0).empty());
+    EXPECT_EQ(options.LanguageFile, "English.lng");
+    EXPECT_EQ(options.SelectedLanguage, -1);
+    EXPECT_EQ(dialogs.CaptionYes, "Yes");
+}
+
+TEST_F(ProgramOptionsTest, StoredOptionsAreReadAndAStrangeFileSelectsNothing) {
+    WriteFile(OptionsPath(), "[General]\r\nOption 1=1\r\nMenu position=1\r\n"
+                             "[Messages]\r\nStart color=255\r\n"
+                             "[Window]\r\nMaximized=1\r\nColor=-16777201\r\n"
+                             "[Language]\r\nFile=ENGLISH.LNG\r\n");
+    ProgramOptions options = Load();
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(options.General[ProgramOptions::DoNotShowExitDialog]);
+    EXPECT_FALSE(options.General[ProgramOptions::AutobackupDatabase]);
+    EXPECT_TRUE(options.MenuOnRight());
+    EXPECT_EQ(dialogs.StartColor, 255);
+    EXPECT_EQ(dialogs.EndColor, 16711935);
+    EXPECT_TRUE(window.maximized);
+    EXPECT_EQ(window.width, 300);
+    EXPECT_EQ(window.color, clBtnFace);
+    EXPECT_EQ(options.SelectedLanguageEntry(), "English.lng");
+
+    WriteFile(OptionsPath(), "[Language]\r\nFile=Klingon.lng\r\n");
+    options = Load();
+    EXPECT_EQ(options.SelectedLanguage, -1);
+    EXPECT_EQ(translator.ActiveLanguageFile(), dir / "res/LScripts/Klingon.lng");
+    EXPECT_EQ(dialogs.CaptionNo, "No");
+}
+
+TEST_F(ProgramOptionsTest, GarbageInTheFileReadsAsDefaults) {
+    WriteFile(OptionsPath(),
+              std::string("\0\0[General]\r\nOption 1=1", 24) + std::string(100000, 'z'));
+    prompter.listAnswers = {"English"};
+    const ProgramOptions options = Load();
+    EXPECT_FALSE(options.General[0]);
+    EXPECT_EQ(options.LanguageFile, "English.lng");
+}
+
+TEST_F(ProgramOptionsTest, SaveKeepsOtherKeysAndSurvivesARestart) {
+    WriteFile(OptionsPath(), "[Language]\r\nFile=German.lng\r\n");
+    ProgramOptions options = Load();
+    options.General = {true, true};
+    options.MenuPosition = 1;
+    options.StartColor = 0x123456;
+    window.left = 10;
+    window.top = 20;
+    window.width = 800;
+    window.height = 600;
+    file.Save(options, window);
+
+    TMegaIni saved(OptionsPath());
+    EXPECT_EQ(saved.ReadString("Language", "File", ""), "German.lng");
+    EXPECT_EQ(saved.ReadString("General", "Option 2", ""), "1");
+    EXPECT_EQ(saved.ReadString("Messages", "Start color", ""), "1193046");
+    EXPECT_EQ(saved.ReadString("Window", "Width", ""), "800");
+
+    FakeWindow restarted;
+    const ProgramOptions again = file.Load(restarted, prompter, translator, dialogs);
+    EXPECT_EQ(again.General, options.General);
+    EXPECT_EQ(again.MenuPosition, 1);
+    EXPECT_EQ(dialogs.StartColor, 0x123456);
+    EXPECT_EQ(std::tie(restarted.left, restarted.top, restarted.width, restarted.height),
+              std::tie(window.left, window.top, window.width, window.height));
+}
+
+TEST_F(ProgramOptionsTest, ChoosingALanguageWritesOnlyThatKey) {
+    WriteFile(OptionsPath(), "[General]\r\nOption 1=1\r\n[Language]\r\nFile=English.lng\r\n");
+    file.ChooseLanguage("German.lng", translator);
+    EXPECT_EQ(ReadFile(OptionsPath()),
+              "[General]\r\nOption 1=1\r\n[Language]\r\nFile=German.lng\r\n");
+    EXPECT_EQ(translator.ActiveLanguageFile(), dir / "res/LScripts/German.lng");
+    EXPECT_EQ(translator.LangText("Captions", "Yes"), "Ja");
+}
+
+TEST_F(ProgramOptionsTest, AnOptionsFileThatCannotBeWrittenRaises) {
+    const ProgramOptionsFile nowhere(dir / "missing" / "Picturon.ini", dir / "res");
+    EXPECT_THROW(nowhere.Load(window, prompter, translator, dialogs), EInOutError);
+}
+
+TEST(DialogOptionsTest, EmptyCaptionsGetTheirEnglishTexts) {
+    OptionsType options;
+    options.CaptionYes = "Ja";
+    EnsureDialogCaptions(options);
+    EXPECT_EQ(options.CaptionYes, "Ja");
+    EXPECT_EQ(options.CaptionNo, "No");
+    EXPECT_EQ(options.CaptionConfirmation, "Confirmation");
+    EXPECT_EQ(options.CaptionInput, "Input");
+}

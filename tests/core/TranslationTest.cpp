@@ -1,0 +1,89 @@
+#include "TempDir.h"
+#include "TranslationScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace picturon;
+using Items = std::vector<std::string>;
+
+TEST(TranslationScriptTest, ReadsByTheProfileFileRules) {
+    const TranslationScript script("; a comment\r\n"
+                                   "[FRMMAIN]\r\n"
+                                   "  lblurl.caption = Adresse  \r\n"
+                                   "Caption=\r\n"
+                                   "btnA.Hint=\"quoted \"\r\n"
+                                   "btnB.Hint='single'\r\n"
+                                   "btnC.Hint=\"only one\r\n"
+                                   ";btnD.Hint=commented\r\n"
+                                   "btnE.Hint=first\r\n"
+                                   "btnE.Hint=second\r\n"
+                                   "[Messages]\r\n"
+                                   "Are you sure?=Sind Sie sicher?\r\n"
+                                   "[frmMain]\r\n"
+                                   "btnF.Hint=second section is never read\r\n"
+                                   "[ Spaced ]\n"
+                                   "k=v\n");
+    const std::pair<std::pair<const char*, const char*>, std::optional<std::string>> cases[] = {
+        {{"frmMain", "lblURL.Caption"}, "Adresse"},
+        {{"frmmain", "Caption"}, ""},
+        {{"frmMain", "btnA.Hint"}, "quoted "},
+        {{"frmMain", "btnB.Hint"}, "single"},
+        {{"frmMain", "btnC.Hint"}, "\"only one"},
+        {{"frmMain", "btnD.Hint"}, std::nullopt},
+        {{"frmMain", "btnE.Hint"}, "first"},
+        {{"frmMain", "btnF.Hint"}, std::nullopt},
+        {{"messages", "ARE YOU SURE?"}, "Sind Sie sicher?"},
+        {{"Spaced", "k"}, "v"},
+        {{"Missing", "k"}, std::nullopt},
+    };
+    for (const auto& [where, expected] : cases) {
+        SCOPED_TRACE(std::string(where.first) + "/" + where.second);
+        EXPECT_EQ(script.Value(where.first, where.second), expected);
+    }
+}
+
+TEST(TranslationScriptTest, LongValuesAreCutAndWindows1252IsConverted) {
+    const TranslationScript longValue("[S]\nk=" + std::string(3000, 'x') + "\n");
+    EXPECT_EQ(longValue.Value("S", "k")->size(), 2047u);
+    const TranslationScript longUtf8("[S]\nk=" + std::string(2046, 'x') + "ü\n");
+    EXPECT_EQ(*longUtf8.Value("S", "k"), std::string(2046, 'x'));
+    const TranslationScript german("[Captions]\nNo=N\xF6\r\nYes=Ja\r\n");
+    EXPECT_EQ(german.Value("Captions", "No"), "Nö");
+}
+
+TEST(TranslatorTest, LangTextFallsBackToTheKeyAndRereadsTheScript) {
+    TempDir dir;
+    Translator translator;
+    EXPECT_EQ(translator.LangText("Messages", "Are you sure?"), "Are you sure?");
+    translator.SetActiveLanguageFile(dir / "German.lng");
+    EXPECT_EQ(translator.LangText("Messages", "Are you sure?"), "Are you sure?");
+
+    WriteFile(dir / "German.lng", "[Messages]\nAre you sure?=Sicher?\nEmpty=\n");
+    EXPECT_EQ(translator.LangText("Messages", "Are you sure?"), "Sicher?");
+    EXPECT_EQ(translator.LangText("Messages", "Empty"), "");
+    EXPECT_EQ(translator.LangText("Captions", "OK"), "OK");
+    EXPECT_EQ(translator.ReadText("frmMain", "Caption", "Picturon"), "Picturon");
+
+    WriteFile(dir / "German.lng", "[Messages]\nAre you sure?=Wirklich?\n");
+    EXPECT_EQ(translator.LangText("Messages", "Are you sure?"), "Wirklich?");
+}
+
+TEST(TranslationListTest, EveryCommaSeparatesEntries) {
+    const std::pair<const char*, Items> cases[] = {
+        {"Links,Rechts", {"Links", "Rechts"}},
+        {"a, b", {"a", " b"}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a"}},
+        {",a", {"", "a"}},
+        {"one", {"one"}},
+    };
+    for (const auto& [value, entries] : cases)
+        EXPECT_EQ(SplitScriptList(value), entries);
+}
+
+TEST(TranslationListTest, OnlyGermanLngChoosesTheGermanDonationText) {
+    EXPECT_EQ(DonationFileName("German.lng"), "Spenden.rtf");
+    EXPECT_EQ(DonationFileName("german.lng"), "Donation.rtf");
+    EXPECT_EQ(DonationFileName("English.lng"), "Donation.rtf");
+    EXPECT_EQ(DonationFileName(""), "Donation.rtf");
+}
