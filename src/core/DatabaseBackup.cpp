@@ -1,0 +1,49 @@
+#include "DatabaseBackup.h"
+
+#include "Errors.h"
+
+#include <system_error>
+
+namespace picturon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsYoungerThanOneDay(const fs::path& file, const Clock& clock) {
+    std::error_code error;
+    const auto written = fs::last_write_time(file, error);
+    if (error)
+        return false;
+    return clock.Now() - std::chrono::file_clock::to_sys(written) < std::chrono::hours(24);
+}
+
+} // namespace
+
+bool BackupDatabase(TSQLiteDatabase& db, const fs::path& backupPath, const Clock& clock,
+                    ProgressAndCursor& ui) {
+    std::error_code error;
+    if (fs::exists(backupPath, error) && IsYoungerThanOneDay(backupPath, clock))
+        return false;
+    ui.SetProgress(30);
+    BusyCursor busy(ui);
+    fs::path temporary = backupPath;
+    temporary += ".tmp";
+    fs::remove(temporary, error);
+    ui.SetProgress(65);
+    try {
+        db.BackupTo(temporary);
+        fs::rename(temporary, backupPath);
+    } catch (const fs::filesystem_error& e) {
+        fs::remove(temporary, error);
+        throw EInOutError("Cannot replace the backup \"" + backupPath.string() +
+                          "\": " + e.code().message());
+    } catch (...) {
+        fs::remove(temporary, error);
+        throw;
+    }
+    ui.SetProgress(100);
+    return true;
+}
+
+} // namespace picturon
