@@ -1,0 +1,35 @@
+#pragma once
+
+#include "GalleryStore.h"
+#include "MegaIni.h"
+#include "SQLiteDatabase.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace picturon {
+
+// What the whole program shares while it runs: the database connection and the
+// open gallery's identity and settings document.
+class AppState {
+public:
+    // Opens the gallery database and creates its tables when they are missing.
+    void OpenDatabase(const std::filesystem::path& path);
+    bool DatabaseOpen() const { return GalleryDb_ != nullptr; }
+    TSQLiteDatabase& GalleryDb();
+    // The statements against the gallery database; raises when it could not be opened.
+    GalleryStore& Store();
+
+    TMegaIni GalleryIni;
+    std::string GalleryId;   // empty while no gallery is open
+    std::string GalleryName; // empty while no gallery is open
+
+    bool GalleryIsOpen() const { return !GalleryName.empty(); }
+
+private:
+    std::unique_ptr<TSQLiteDatabase> GalleryDb_;
+    std::unique_ptr<GalleryStore> Store_;
+};
+
+} // namespace picturon

@@ -1,0 +1,168 @@
+#include "GalleryProjects.h"
+
+#include "GalleryId.h"
+
+namespace picturon {
+
+const GalleryListEntry* GalleryProjects::SelectedEntry() const {
+    return Selected_ >= 0 ? &Entries_[static_cast<std::size_t>(Selected_)] : nullptr;
+}
+
+void GalleryProjects::ShowList() {
+    S_.View.ShowGalleryList(Entries_, Selected_);
+    S_.View.SetGalleryButtonsEnabled(Selected_ >= 0);
+}
+
+std::string GalleryProjects::NewGalleryId() const {
+    return GalleryIdFromTime(ToLocalDateTime(S_.Time.Now()), S_.DecimalSeparator);
+}
+
+void GalleryProjects::GalleriesAction() {
+    if (S_.State.GalleryIsOpen())
+        SaveGallerySettings();
+    ListGalleries();
+    S_.View.ShowPage(Page::Projects);
+    S_.View.SetTitle(S_.View.GalleriesCaption());
+}
+
+void GalleryProjects::ListGalleries() {
+    Entries_.clear();
+    Selected_ = -1;
+    S_.View.ShowPreview({});
+    Entries_ = S_.State.Store().SelectGalleries();
+    // The open gallery is marked by its Id: names need not be unique.
+    if (S_.State.GalleryIsOpen()) {
+        for (std::size_t i = 0; i < Entries_.size(); ++i) {
+            if (Entries_[i].Id == S_.State.GalleryId) {
+                Selected_ = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    ShowList();
+}
+
+void GalleryProjects::EntryClick(int index) {
+    Selected_ = index >= 0 && static_cast<std::size_t>(index) < Entries_.size() ? index : -1;
+    S_.View.SetGalleryButtonsEnabled(Selected_ >= 0);
+    if (Selected_ >= 0)
+        PreviewGallery();
+}
+
+void GalleryProjects::PreviewGallery() {
+    const GalleryListEntry* entry = SelectedEntry();
+    if (!entry)
+        return;
+    BusyCursor busy(S_.View);
+    S_.View.ShowPreview({});
+    std::vector<PreviewEntry> preview;
+    if (const auto settings = S_.State.Store().PreviewGallerySettings(entry->Id)) {
+        TMegaIni texts;
+        texts.LoadFromStream(*settings);
+        for (const auto& thumb : S_.State.Store().PreviewThumbs(entry->Id)) {
+            const std::string section = "Pic" + std::to_string(thumb.Num);
+            preview.push_back({thumb.Thumb.value_or(std::string()),
+                               texts.ReadString(section, "Title1", ""),
+                               texts.ReadString(section, "Title2", "")});
+        }
+    }
+    S_.View.ShowPreview(preview);
+}
+
+void GalleryProjects::NewGallery() {
+    const std::string name =
+        S_.Ask.InputText(S_.Texts.LangText("Messages", "Please enter galley name"));
+    if (name.empty())
+        return;
+    // The identity changes only once the row exists, so a failed insert leaves the
+    // open gallery as it was.
+    const std::string id = NewGalleryId();
+    S_.State.Store().InsertGallery(id, name);
+    S_.State.GalleryName = name;
+    S_.State.GalleryId = id;
+    ResetForNewGallery();
+    S_.View.SetTitle(S_.State.GalleryName);
+    S_.View.ShowPage(Page::MainGallery);
+}
+
+void GalleryProjects::ResetForNewGallery() {
+    S_.State.GalleryIni.Clear();
+    S_.Editor.ShowFirstPageButtonOnly();
+    S_.Editor.SetPageOffset(0);
+    S_.Editor.DisableForNewGallery();
+    S_.Editor.LoadPageThumbs();
+    S_.View.SetProgress(0);
+    S_.View.SetTitle(S_.Texts.LangText("Captions", "New gallery"));
+}
+
+void GalleryProjects::RenameGallery() {
+    if (!SelectedEntry())
+        return;
+    const std::string name =
+        S_.Ask.InputText(S_.Texts.LangText("Messages", "Please enter new gallery name"));
+    if (name.empty())
+        return;
+    GalleryListEntry& entry = Entries_[static_cast<std::size_t>(Selected_)];
+    S_.State.Store().RenameGallery(entry.Id, name);
+    entry.Name = name;
+    ShowList();
+}
+
+void GalleryProjects::DeleteGallery() {
+    const GalleryListEntry* entry = SelectedEntry();
+    if (!entry || !S_.Ask.Confirm(S_.Texts.LangText("Messages", "Are you sure?")))
+        return;
+    S_.State.Store().DeleteGalleryPictures(entry->Id);
+    S_.State.Store().DeleteGalleryRow(entry->Id);
+    Entries_.erase(Entries_.begin() + Selected_);
+    Selected_ = -1;
+    ShowList();
+    S_.View.ShowPreview({});
+    S_.State.GalleryName.clear();
+    S_.State.GalleryId.clear();
+    ResetForNewGallery();
+}
+
+void GalleryProjects::LoadGallery() {
+    const GalleryListEntry* entry = SelectedEntry();
+    if (!entry)
+        return;
+    // Loaded anew unless it is the open gallery under its open name; the Id tells
+    // apart galleries of the same name.
+    const bool otherGallery =
+        entry->Id != S_.State.GalleryId || entry->Name != S_.State.GalleryName;
+    if (otherGallery) {
+        S_.View.ShowPreview({});
+        // Read before the identity changes, so a failed read cannot leave one
+        // gallery's settings under another gallery's Id.
+        const auto settings = S_.State.Store().LoadGallerySettings(entry->Id);
+        S_.State.GalleryId = entry->Id;
+        S_.State.GalleryName = entry->Name;
+        S_.View.SetTitle(S_.State.GalleryName);
+        S_.State.GalleryIni.Clear();
+        if (settings)
+            S_.State.GalleryIni.LoadFromStream(*settings);
+        S_.Editor.RefreshPageButtons();
+        S_.Editor.SetPageOffset(0);
+    }
+    S_.Editor.UpdateRunButton();
+    S_.Editor.LoadPageThumbs();
+    S_.View.SetBusy(false);
+    S_.View.ShowPage(Page::MainGallery);
+    S_.Editor.SelectFirstCell();
+}
+
+void GalleryProjects::SaveGallerySettings() {
+    S_.State.GalleryIni.WriteInteger("Gallery", "LastPage", S_.Editor.LastVisiblePage());
+    const std::string settings = S_.State.GalleryIni.SaveToString();
+    if (!settings.empty() && !S_.State.GalleryId.empty())
+        S_.State.Store().StoreGallerySettings(S_.State.GalleryId, settings);
+}
+
+void GalleryProjects::EditorAction() {
+    S_.View.ShowPage(Page::MainGallery);
+    S_.View.SetTitle(S_.State.GalleryIsOpen() ? S_.State.GalleryName
+                                              : S_.Texts.LangText("Captions", "New gallery"));
+}
+
+} // namespace picturon

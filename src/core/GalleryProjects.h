@@ -1,0 +1,60 @@
+#pragma once
+
+#include "AppState.h"
+#include "Clock.h"
+#include "EditorLink.h"
+#include "GalleriesView.h"
+#include "Prompter.h"
+#include "TranslationScript.h"
+
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The galleries page: listing, previewing, creating, renaming, deleting and loading
+// galleries, and moving the open gallery's settings document to the database.
+class GalleryProjects {
+public:
+    struct Services {
+        AppState& State;
+        GalleriesView& View;
+        EditorLink& Editor;
+        Prompter& Ask;
+        const Translator& Texts;
+        const Clock& Time;
+        char DecimalSeparator = '.';
+    };
+
+    explicit GalleryProjects(Services services) : S_(services) {}
+
+    // The Galleries menu button: stores the open gallery and shows the list.
+    void GalleriesAction();
+    void ListGalleries();
+    // A click in the list; index -1 when the click selected nothing.
+    void EntryClick(int index);
+    void PreviewGallery();
+    void NewGallery();
+    void ResetForNewGallery();
+    void RenameGallery();
+    void DeleteGallery();
+    void LoadGallery();
+    // Stores the open gallery's settings document with its page count.
+    void SaveGallerySettings();
+    // The Editor menu button.
+    void EditorAction();
+
+    const std::vector<GalleryListEntry>& Entries() const { return Entries_; }
+    int SelectedIndex() const { return Selected_; }
+
+private:
+    const GalleryListEntry* SelectedEntry() const;
+    void ShowList();
+    std::string NewGalleryId() const;
+
+    Services S_;
+    std::vector<GalleryListEntry> Entries_;
+    int Selected_ = -1;
+};
+
+} // namespace picturon
