@@ -5,6 +5,8 @@
 #include "GalleriesView.h"
 #include "RunWindow.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
