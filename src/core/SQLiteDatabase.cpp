@@ -11,11 +11,6 @@ namespace picturon {
 
 namespace {
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
 struct ConnectionCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -174,18 +169,29 @@ void TSQLiteDatabase::RaiseError(std::string_view text, std::string_view sql,
     throw ESQLiteException(std::string(text) + " \"" + std::string(sql) + "\" : " + message);
 }
 
+void TSQLiteDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql,
+                                                    std::string_view failureText) const {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(Db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        RaiseError(failureText, sql, rc);
+    if (!statement)
+        RaiseError("Could not prepare SQL statement", sql, SQLITE_OK);
+    return statement;
+}
+
 void TSQLiteDatabase::Execute(std::string_view sql) {
     Execute(sql, {});
 }
 
 void TSQLiteDatabase::Execute(std::string_view sql, std::initializer_list<std::string_view> texts) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(Db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK)
-        RaiseError("Error executing SQL", sql, rc);
-    if (!statement)
-        RaiseError("Could not prepare SQL statement", sql, SQLITE_OK);
+    const Statement statement = Prepare(sql, "Error executing SQL");
+    int rc;
     int parameter = 1;
     for (std::string_view text : texts) {
         rc = sqlite3_bind_text(statement.get(), parameter++, text.data(),
@@ -201,13 +207,8 @@ void TSQLiteDatabase::Execute(std::string_view sql, std::initializer_list<std::s
 void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob) {
     if (sql.find('?') == std::string_view::npos)
         RaiseError("SQL must include a ? parameter", sql, SQLITE_OK);
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(Db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK)
-        RaiseError("Could not prepare SQL statement", sql, rc);
-    if (!statement)
-        RaiseError("Could not prepare SQL statement", sql, SQLITE_OK);
+    const Statement statement = Prepare(sql, "Could not prepare SQL statement");
+    int rc;
     if (blob.empty())
         RaiseError("Error getting memory to save blob", sql, SQLITE_OK);
     rc = sqlite3_bind_blob64(statement.get(), 1, blob.data(), blob.size(), SQLITE_STATIC);
@@ -219,13 +220,8 @@ void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob) {
 }
 
 TSQLiteTable TSQLiteDatabase::Query(std::string_view sql) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(Db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK)
-        RaiseError("Error executing SQL", sql, rc);
-    if (!statement)
-        RaiseError("Could not prepare SQL statement", sql, SQLITE_OK);
+    const Statement statement = Prepare(sql, "Error executing SQL");
+    int rc;
     TSQLiteTable table;
     const int columns = sqlite3_column_count(statement.get());
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {

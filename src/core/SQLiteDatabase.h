@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace picturon {
 
@@ -68,6 +69,14 @@ public:
     void BackupTo(const std::filesystem::path& target);
 
 private:
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    // Raises failureText when the engine refuses the statement, and "Could not
+    // prepare SQL statement" when the text holds no statement.
+    Statement Prepare(std::string_view sql, std::string_view failureText) const;
     [[noreturn]] void RaiseError(std::string_view text, std::string_view sql, int resultCode) const;
 
     std::filesystem::path Path_;
