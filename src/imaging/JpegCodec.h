@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Bitmap.h"
+
+#include <string>
+#include <string_view>
+
+namespace picturon {
+
+struct JpegHeader {
+    int Width = 0; // as stored, before any EXIF orientation
+    int Height = 0;
+    bool Grayscale = false;
+    bool Progressive = false;
+    int Orientation = 1; // EXIF orientation, 1 to 8
+};
+
+// Pictures with more pixels than this are refused before any raster is allocated.
+inline constexpr long long MaxPicturePixels = 1LL << 28;
+
+// Reads the header; raises EImageError with libjpeg's message for bytes that are not
+// a JPEG picture.
+JpegHeader ReadJpegHeader(std::string_view bytes);
+
+// Decodes to a 24-bit raster at 1/scaleDenominator of the stored size (1, 2, 4 or 8),
+// without applying the EXIF orientation. A picture whose data ends early is an error.
+Bitmap DecodeJpeg(std::string_view bytes, int scaleDenominator = 1);
+
+// A baseline JPEG with libjpeg's default settings at quality 1 to 100.
+std::string EncodeJpeg(const Bitmap& bitmap, int quality);
+
+// Turns a raster by an EXIF orientation (1 to 8) into its upright form.
+Bitmap ApplyOrientation(Bitmap bitmap, int orientation);
+
+} // namespace picturon

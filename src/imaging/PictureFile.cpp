@@ -1,0 +1,93 @@
+#include "PictureFile.h"
+
+#include "ImageError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace picturon {
+
+namespace {
+
+std::string LowerExtension(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+} // namespace
+
+bool IsSupportedPictureFile(const std::filesystem::path& path) {
+    const std::string extension = LowerExtension(path);
+    return extension == ".bmp" || extension == ".jpg" || extension == ".jpeg" ||
+           extension == ".gif" || extension == ".png";
+}
+
+std::string PictureErrorText(const std::filesystem::path& path, std::string_view problem) {
+    return "Cannot read the picture \"" + path.string() + "\": " + std::string(problem);
+}
+
+std::string ReadPictureFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EImageError(PictureErrorText(path, std::strerror(errno)));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw EImageError(PictureErrorText(path, "the file cannot be read"));
+    return bytes;
+}
+
+TPicture DecodePictureFile(const std::filesystem::path& path) {
+    const std::string extension = LowerExtension(path);
+    if (!IsSupportedPictureFile(path))
+        throw EImageError(
+            PictureErrorText(path, "the picture type \"" + extension + "\" is not supported"));
+    const std::string bytes = ReadPictureFile(path);
+    TPicture picture;
+    try {
+        if (extension == ".bmp") {
+            picture.Type = TPicture::Kind::Bitmap;
+            picture.Raster = DecodeBmp(bytes);
+        } else if (extension == ".gif") {
+            picture.Type = TPicture::Kind::Gif;
+            picture.Raster = DecodeGif(bytes);
+        } else if (extension == ".png") {
+            picture.Type = TPicture::Kind::Png;
+            picture.Raster = DecodePng(bytes);
+        } else {
+            picture.Type = TPicture::Kind::Jpeg;
+            picture.Jpeg.LoadFromBytes(bytes);
+        }
+    } catch (const EImageError& e) {
+        throw EImageError(PictureErrorText(path, e.what()));
+    }
+    return picture;
+}
+
+void LoadJpegFromFile(TJPEGImage& jpeg, const std::filesystem::path& path) {
+    if (path.empty())
+        return;
+    TPicture picture = DecodePictureFile(path);
+    if (picture.Type == TPicture::Kind::Bitmap)
+        jpeg.Assign(std::move(picture.Raster));
+    else if (picture.Type == TPicture::Kind::Jpeg)
+        jpeg = picture.Jpeg.WithQuality(jpeg.Quality());
+    else
+        throw EImageError(PictureErrorText(path, "only JPEG and bitmap pictures can be used here"));
+}
+
+void PictureToBitmap24(const TPicture& picture, Bitmap& bitmap) {
+    if (picture.Type == TPicture::Kind::Jpeg) {
+        bitmap = picture.Jpeg.ToBitmap();
+        return;
+    }
+    Bitmap copy(picture.Raster.Width(), picture.Raster.Height());
+    for (int y = 0; y < copy.Height(); ++y)
+        ConvertRowTo24(picture.Raster, y, copy.Row(y));
+    bitmap = std::move(copy);
+}
+
+} // namespace picturon

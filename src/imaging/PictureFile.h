@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Bitmap.h"
+#include "JpegImage.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace picturon {
+
+// A picture file decoded by the type its extension names.
+struct TPicture {
+    enum class Kind { Bitmap, Jpeg, Gif, Png };
+
+    Kind Type = Kind::Bitmap;
+    Bitmap Raster;   // BMP: the file's own pixel format; GIF, PNG: 32-bit with alpha
+    TJPEGImage Jpeg; // JPEG: the file's bytes
+
+    int Width() const { return Type == Kind::Jpeg ? Jpeg.Width() : Raster.Width(); }
+    int Height() const { return Type == Kind::Jpeg ? Jpeg.Height() : Raster.Height(); }
+};
+
+// "bmp", "jpg", "jpeg", "gif" and "png", in any letter case.
+bool IsSupportedPictureFile(const std::filesystem::path& path);
+
+// Decodes a picture file; every failure raises EImageError naming the file.
+TPicture DecodePictureFile(const std::filesystem::path& path);
+
+// The JPEG object takes a JPEG file's bytes unchanged, or a BMP file's raster (encoded
+// at its quality when saved); other types raise. An empty path does nothing.
+void LoadJpegFromFile(TJPEGImage& jpeg, const std::filesystem::path& path);
+
+// A 24-bit copy of a decoded picture; transparent parts show white.
+void PictureToBitmap24(const TPicture& picture, Bitmap& bitmap);
+
+std::string ReadPictureFile(const std::filesystem::path& path);
+std::string PictureErrorText(const std::filesystem::path& path, std::string_view problem);
+
+// The decoders of the formats that are not JPEG; they raise EImageError with the
+// problem found.
+Bitmap DecodeBmp(std::string_view bytes);
+Bitmap DecodeGif(std::string_view bytes);
+Bitmap DecodePng(std::string_view bytes);
+
+} // namespace picturon

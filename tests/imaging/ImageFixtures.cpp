@@ -1,0 +1,189 @@
+#include "ImageFixtures.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <stdexcept>
+
+namespace fixtures {
+
+using picturon::Bitmap;
+using picturon::Rgb;
+
+Rgb PatternColor(int x, int y) {
+    return {static_cast<std::uint8_t>(7 * x + 3 * y), static_cast<std::uint8_t>(5 * y + x),
+            static_cast<std::uint8_t>(x * y)};
+}
+
+Bitmap Pattern(int width, int height) {
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = PatternColor(x, y);
+            bitmap.Row(y)[3 * x] = c.B;
+            bitmap.Row(y)[3 * x + 1] = c.G;
+            bitmap.Row(y)[3 * x + 2] = c.R;
+        }
+    return bitmap;
+}
+
+std::string PngFile(const Bitmap& bgra) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bgra.Width());
+    image.height = static_cast<png_uint_32>(bgra.Height());
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, bgra.Row(0),
+                              static_cast<png_int_32>(bgra.Stride()), nullptr);
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, bgra.Row(0),
+                                   static_cast<png_int_32>(bgra.Stride()), nullptr))
+        throw std::runtime_error(image.message);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string ProgressiveJpeg(const Bitmap& bitmap, int quality) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(bitmap.Width());
+    info.image_height = static_cast<JDIMENSION>(bitmap.Height());
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(bitmap.Row(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+std::string WithExifOrientation(const std::string& jpeg, int orientation) {
+    // APP1 "Exif", little-endian TIFF header, one IFD with the Orientation tag.
+    std::string tiff = std::string("II*\0", 4) + std::string("\x08\0\0\0", 4) +
+                       std::string("\x01\0", 2) +                   // one entry
+                       std::string("\x12\x01\x03\0\x01\0\0\0", 8) + // 0x0112 SHORT x1
+                       std::string(1, static_cast<char>(orientation)) + std::string("\0\0\0", 3) +
+                       std::string("\0\0\0\0", 4); // no next IFD
+    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = payload.size() + 2;
+    const std::string segment = std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
+                                static_cast<char>(length & 0xFF) + payload;
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+namespace {
+
+int WriteToString(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+}
+
+} // namespace
+
+std::string GifFile(const GifSpec& spec) {
+    std::string bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, WriteToString, &error);
+    int depth = 1;
+    while ((1 << depth) < static_cast<int>(spec.Colors.size()))
+        ++depth;
+    std::vector<GifColorType> colors(std::size_t{1} << depth);
+    for (std::size_t i = 0; i < spec.Colors.size(); ++i)
+        colors[i] = {spec.Colors[i].R, spec.Colors[i].G, spec.Colors[i].B};
+    ColorMapObject* map = GifMakeMapObject(1 << depth, colors.data());
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, spec.Width, spec.Height, depth, 0, map);
+    if (spec.Transparent >= 0) {
+        GraphicsControlBlock control{};
+        control.TransparentColor = spec.Transparent;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    }
+    EGifPutImageDesc(gif, 0, 0, spec.Width, spec.Height, spec.Interlaced, nullptr);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(spec.Width));
+    auto put = [&](int row) {
+        std::memcpy(line.data(), spec.Indexes.data() + row * spec.Width, line.size());
+        EGifPutLine(gif, line.data(), spec.Width);
+    };
+    if (spec.Interlaced) {
+        const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int row = start[pass]; row < spec.Height; row += step[pass])
+                put(row);
+    } else {
+        for (int row = 0; row < spec.Height; ++row)
+            put(row);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
+namespace {
+
+void Put16(std::string& s, unsigned v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, std::uint32_t v) {
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+} // namespace
+
+std::string BmpFile(const BmpSpec& spec) {
+    std::string info;
+    const bool masked = spec.Compression == 3;
+    Put32(info, 40);
+    Put32(info, static_cast<std::uint32_t>(spec.Width));
+    Put32(info, static_cast<std::uint32_t>(spec.TopDown ? -spec.Height : spec.Height));
+    Put16(info, 1);
+    Put16(info, static_cast<unsigned>(spec.Bits));
+    Put32(info, spec.Compression);
+    Put32(info, static_cast<std::uint32_t>(spec.Pixels.size()));
+    Put32(info, 2835);
+    Put32(info, 2835);
+    Put32(info, static_cast<std::uint32_t>(spec.Palette.size()));
+    Put32(info, 0);
+    if (masked)
+        for (std::uint32_t mask : spec.Masks)
+            Put32(info, mask);
+    for (const Rgb& c : spec.Palette) {
+        info += static_cast<char>(c.B);
+        info += static_cast<char>(c.G);
+        info += static_cast<char>(c.R);
+        info += '\0';
+    }
+    std::string file = "BM";
+    Put32(file, static_cast<std::uint32_t>(14 + info.size() + spec.Pixels.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<std::uint32_t>(14 + info.size()));
+    return file + info + spec.Pixels;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace fixtures

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Bitmap.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small picture files made in memory, so every test shows the file it reads.
+namespace fixtures {
+
+// A 24-bit picture whose every pixel has its own colour: R = 7x + 3y, G = 5y + x, B = x * y.
+picturon::Bitmap Pattern(int width, int height);
+picturon::Rgb PatternColor(int x, int y);
+
+std::string PngFile(const picturon::Bitmap& bgra32);
+std::string ProgressiveJpeg(const picturon::Bitmap& bitmap, int quality);
+// The JPEG with an EXIF block holding the orientation inserted after its start marker.
+std::string WithExifOrientation(const std::string& jpeg, int orientation);
+
+struct GifSpec {
+    int Width = 0, Height = 0;
+    std::vector<picturon::Rgb> Colors = {};
+    std::vector<std::uint8_t> Indexes = {}; // row by row
+    int Transparent = -1;
+    bool Interlaced = false;
+};
+std::string GifFile(const GifSpec& spec);
+
+struct BmpSpec {
+    int Width = 0, Height = 0, Bits = 24;
+    std::uint32_t Compression = 0;
+    std::vector<picturon::Rgb> Palette = {};
+    std::vector<std::uint32_t> Masks = {}; // red, green, blue for bit fields
+    std::string Pixels = {};               // stored rows, padding included, as the file holds them
+    bool TopDown = false;
+};
+std::string BmpFile(const BmpSpec& spec);
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+} // namespace fixtures
