@@ -80,6 +80,15 @@ bool ParseInteger(std::string_view s, std::int32_t& result) {
     return true;
 }
 
+std::string SectionHeader(std::string_view section) {
+    std::string header;
+    header.reserve(section.size() + 2);
+    header += '[';
+    header += section;
+    header += ']';
+    return header;
+}
+
 } // namespace
 
 bool IsSectionLine(std::string_view line) {
@@ -154,7 +163,7 @@ void TMegaIni::SaveToFile() const {
 }
 
 std::ptrdiff_t TMegaIni::IndexOfSection(std::string_view section) const {
-    const std::string header = "[" + std::string(section) + "]";
+    const std::string header = SectionHeader(section);
     for (std::size_t i = 0; i < Lines_.size(); ++i)
         if (EqualsIgnoreCase(Lines_[i], header))
             return static_cast<std::ptrdiff_t>(i);
@@ -205,7 +214,7 @@ void TMegaIni::WriteString(std::string_view section, std::string_view ident,
     const auto header = IndexOfSection(section);
     if (header < 0) {
         Lines_.emplace_back();
-        Lines_.push_back("[" + std::string(section) + "]");
+        Lines_.push_back(SectionHeader(section));
         if (!ident.empty())
             Lines_.push_back(line);
     } else if (!ident.empty()) {

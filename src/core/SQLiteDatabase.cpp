@@ -279,7 +279,12 @@ void TSQLiteDatabase::BackupTo(const std::filesystem::path& target) {
 std::string SqlQuote(std::string_view text) {
     if (text.find('"') != std::string_view::npos)
         throw ESQLiteException("Invalid Id for an SQL statement: " + std::string(text));
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace picturon

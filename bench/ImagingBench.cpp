@@ -1,0 +1,136 @@
+// Speed of the picture operations on one real photo, re-encoded once as a baseline and
+// once as a progressive JPEG at quality 90. The photo's path is the first argument or
+// PICTURON_BENCH_PHOTO.
+#include <benchmark/benchmark.h>
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "AreaAverage.h"
+#include "Fit.h"
+#include "JpegCodec.h"
+#include "JpegImage.h"
+#include "Transform.h"
+
+using namespace picturon;
+
+namespace {
+
+std::string Baseline, Progressive;
+Bitmap FullRaster;
+
+std::string EncodeProgressive(const Bitmap& bitmap, int quality) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(bitmap.Width());
+    info.image_height = static_cast<JDIMENSION>(bitmap.Height());
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(bitmap.Row(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+const std::string& Source(const benchmark::State& state) {
+    return state.range(0) == 0 ? Baseline : Progressive;
+}
+
+void Label(benchmark::State& state) {
+    state.SetLabel(state.range(0) == 0 ? "baseline" : "progressive");
+}
+
+void DecodeFull(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeJpeg(Source(state)));
+    Label(state);
+}
+
+void FitJpegInto(benchmark::State& state, unsigned width, unsigned height) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(Source(state));
+    for (auto _ : state) {
+        TJPEGImage fitted;
+        FitJpeg(jpeg, fitted, width, height);
+        benchmark::DoNotOptimize(fitted.Raster());
+    }
+    Label(state);
+}
+
+void FitJpeg800x600(benchmark::State& state) { FitJpegInto(state, 800, 600); }
+void FitJpeg48x48(benchmark::State& state) { FitJpegInto(state, 48, 48); }
+
+void ShrinkTo800x600(benchmark::State& state) {
+    const Size size = FitSize(FullRaster.Width(), FullRaster.Height(), 800, 600);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShrinkAreaAverage(FullRaster, size.Width, size.Height));
+}
+
+void Rotate90(benchmark::State& state) {
+    for (auto _ : state) {
+        Bitmap turned;
+        RotateBitmap90(FullRaster, turned, true);
+        benchmark::DoNotOptimize(turned.Row(0));
+    }
+}
+
+void Flip(benchmark::State& state) {
+    Bitmap source = FullRaster;
+    for (auto _ : state) {
+        Bitmap flipped;
+        if (state.range(0) == 0)
+            FlipHorizontal(source, flipped);
+        else
+            FlipVertical(source, flipped);
+        benchmark::DoNotOptimize(flipped.Row(0));
+    }
+    state.SetLabel(state.range(0) == 0 ? "horizontal" : "vertical");
+}
+
+} // namespace
+
+BENCHMARK(DecodeFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FitJpeg800x600)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FitJpeg48x48)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShrinkTo800x600)->Unit(benchmark::kMillisecond);
+BENCHMARK(Rotate90)->Unit(benchmark::kMillisecond);
+BENCHMARK(Flip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const char* photo = argc > 1 ? argv[1] : std::getenv("PICTURON_BENCH_PHOTO");
+    if (!photo) {
+        std::cerr << "usage: imaging_bench PHOTO.jpg [benchmark options]\n";
+        return 2;
+    }
+    std::ifstream in(photo, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FullRaster = DecodeJpeg(original);
+    Baseline = EncodeJpeg(FullRaster, 90);
+    Progressive = EncodeProgressive(FullRaster, 90);
+    std::cerr << photo << ": " << FullRaster.Width() << " x " << FullRaster.Height() << "\n";
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
