@@ -48,14 +48,14 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
         Stride_ > std::numeric_limits<std::size_t>::max() / static_cast<std::size_t>(height))
         throw EImageError("Invalid picture size");
     if (ByteSize() > 0)
-        Data_ = std::make_unique_for_overwrite<std::uint8_t[]>(ByteSize());
+        Data_ = AllocateRaster(ByteSize());
 }
 
 Bitmap::Bitmap(const Bitmap& other)
     : HasAlpha(other.HasAlpha), Width_(other.Width_), Height_(other.Height_),
       Format_(other.Format_), Stride_(other.Stride_), Palette_(other.Palette_) {
     if (ByteSize() > 0) {
-        Data_ = std::make_unique_for_overwrite<std::uint8_t[]>(ByteSize());
+        Data_ = AllocateRaster(ByteSize());
         std::memcpy(Data_.get(), other.Data_.get(), ByteSize());
     }
 }

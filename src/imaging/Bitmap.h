@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "RasterMemory.h"
+
 namespace picturon {
 
 enum class PixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
@@ -58,7 +60,7 @@ private:
     int Height_ = 0;
     PixelFormat Format_ = PixelFormat::pf24bit;
     std::size_t Stride_ = 0;
-    std::unique_ptr<std::uint8_t[]> Data_;
+    RasterBuffer Data_;
     std::vector<Rgb> Palette_;
 };
 

@@ -1,0 +1,101 @@
+#include "RasterMemory.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
+
+namespace picturon {
+
+namespace {
+
+constexpr std::size_t LargeRaster = std::size_t{8} << 20;
+constexpr std::size_t CachedBlocks = 2;
+
+#if defined(__unix__)
+
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+struct Block {
+    std::uint8_t* Address;
+    std::size_t Capacity;
+};
+
+class BlockCache {
+public:
+    std::uint8_t* Take(std::size_t bytes) {
+        {
+            std::lock_guard lock(Mutex_);
+            // The smallest cached block that holds the raster without wasting half of it.
+            auto best = Blocks_.end();
+            for (auto it = Blocks_.begin(); it != Blocks_.end(); ++it)
+                if (it->Capacity >= bytes && it->Capacity / 2 <= bytes &&
+                    (best == Blocks_.end() || it->Capacity < best->Capacity))
+                    best = it;
+            if (best != Blocks_.end()) {
+                std::uint8_t* address = best->Address;
+                Blocks_.erase(best);
+                return address;
+            }
+        }
+        const std::size_t capacity = Capacity(bytes);
+        void* address = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (address == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(address, capacity, MADV_HUGEPAGE);
+        return static_cast<std::uint8_t*>(address);
+    }
+
+    void Give(std::uint8_t* address, std::size_t bytes) {
+        Block evicted{nullptr, 0};
+        {
+            std::lock_guard lock(Mutex_);
+            Blocks_.push_back({address, Capacity(bytes)});
+            if (Blocks_.size() > CachedBlocks) {
+                evicted = Blocks_.front();
+                Blocks_.erase(Blocks_.begin());
+            }
+        }
+        if (evicted.Address)
+            munmap(evicted.Address, evicted.Capacity);
+    }
+
+    static std::size_t Capacity(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
+
+private:
+    std::mutex Mutex_;
+    std::vector<Block> Blocks_;
+};
+
+BlockCache& Cache() {
+    static BlockCache* cache = new BlockCache; // lives to the end of the process
+    return *cache;
+}
+
+#endif
+
+} // namespace
+
+void RasterDeleter::operator()(std::uint8_t* block) const {
+#if defined(__unix__)
+    if (Bytes >= LargeRaster) {
+        Cache().Give(block, Bytes);
+        return;
+    }
+#endif
+    delete[] block;
+}
+
+RasterBuffer AllocateRaster(std::size_t bytes) {
+#if defined(__unix__)
+    if (bytes >= LargeRaster)
+        return RasterBuffer(Cache().Take(bytes), RasterDeleter{bytes});
+#endif
+    return RasterBuffer(new std::uint8_t[bytes], RasterDeleter{bytes});
+}
+
+} // namespace picturon
