@@ -2,22 +2,14 @@
 
 #include "ImageError.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace picturon {
 
 namespace {
 
-// The source pixels one destination pixel covers. Weights count in units of
-// 1/destSize of a source pixel, so a whole source pixel weighs destSize and the
-// weights of one destination pixel add up to sourceSize.
-struct Span {
-    int First;
-    int Last;
-    std::uint32_t FirstWeight;
-    std::uint32_t LastWeight; // 0 when First == Last
-};
+using Span = AreaShrinker::Span;
 
 std::vector<Span> Spans(int sourceSize, int destSize) {
     std::vector<Span> spans(static_cast<std::size_t>(destSize));
@@ -39,85 +31,116 @@ std::vector<Span> Spans(int sourceSize, int destSize) {
     return spans;
 }
 
-// One source row shrunk horizontally: three sums per destination pixel.
-void ShrinkRow(const std::uint8_t* source, const std::vector<Span>& spans, std::uint32_t destSize,
-               std::uint32_t* out) {
-    for (const Span& span : spans) {
-        const std::uint8_t* first = source + 3 * span.First;
-        std::uint32_t b = first[0] * span.FirstWeight, g = first[1] * span.FirstWeight,
-                      r = first[2] * span.FirstWeight;
-        if (span.Last != span.First) {
-            std::uint32_t mb = 0, mg = 0, mr = 0;
-            for (const std::uint8_t* p = first + 3; p < source + 3 * span.Last; p += 3) {
-                mb += p[0];
-                mg += p[1];
-                mr += p[2];
-            }
-            const std::uint8_t* last = source + 3 * span.Last;
-            b += mb * destSize + last[0] * span.LastWeight;
-            g += mg * destSize + last[1] * span.LastWeight;
-            r += mr * destSize + last[2] * span.LastWeight;
-        }
-        out[0] = b;
-        out[1] = g;
-        out[2] = r;
-        out += 3;
-    }
+// Adds weight times a row of bytes to sums; a loop the compiler turns into vector code.
+void AddWeighted(const std::uint8_t* row, std::uint32_t weight, std::uint32_t* sums,
+                 std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        sums[i] += row[i] * weight;
 }
 
 } // namespace
 
-Bitmap ShrinkAreaAverage(const Bitmap& input, int width, int height) {
-    const Bitmap* sourcePointer = &input;
-    Bitmap converted;
-    if (input.Format() != PixelFormat::pf24bit) {
-        converted = input;
-        converted.ConvertTo24();
-        sourcePointer = &converted;
-    }
-    const Bitmap& source = *sourcePointer;
-    const int sw = source.Width(), sh = source.Height();
-    if (width < 0 || height < 0 || width > sw || height > sh)
+AreaShrinker::AreaShrinker(int sourceWidth, int sourceHeight, int width, int height)
+    : SourceWidth_(sourceWidth), SourceHeight_(sourceHeight), Dest_(width, height) {
+    if (width < 0 || height < 0 || width > sourceWidth || height > sourceHeight)
         throw EImageError("A picture can only be shrunk");
-    Bitmap dest(width, height);
-    if (dest.Empty())
-        return dest;
-    if (width == sw && height == sh) {
-        for (int y = 0; y < sh; ++y)
-            std::memcpy(dest.Row(y), source.Row(y), static_cast<std::size_t>(sw) * 3);
-        return dest;
+    if (Dest_.Empty())
+        return;
+    Columns_ = Spans(sourceWidth, width);
+    Rows_ = Spans(sourceHeight, height);
+    const std::size_t values = static_cast<std::size_t>(sourceWidth) * 3;
+    Current_.assign(values, 0);
+    Next_.assign(values, 0);
+    Scale_ = 1.0 / (static_cast<double>(sourceWidth) * static_cast<double>(sourceHeight));
+}
+
+// Rows are summed first, each weighted by how much of it the destination row covers;
+// a finished destination row is then shrunk across.
+void AreaShrinker::AddRow(const std::uint8_t* row) {
+    const int y = NextSourceRow_++;
+    if (Dest_.Empty() || y >= SourceHeight_)
+        return;
+    const Span& span = Rows_[static_cast<std::size_t>(DestRow_)];
+    const std::uint32_t weight = y == span.First  ? span.FirstWeight
+                                 : y == span.Last ? span.LastWeight
+                                                  : static_cast<std::uint32_t>(Dest_.Height());
+    AddWeighted(row, weight, Current_.data(), Current_.size());
+    if (y != span.Last)
+        return;
+    // The row that ends this destination row may begin the next one too.
+    const bool shared =
+        DestRow_ + 1 < Dest_.Height() && Rows_[static_cast<std::size_t>(DestRow_) + 1].First == y;
+    if (shared)
+        AddWeighted(row, Rows_[static_cast<std::size_t>(DestRow_) + 1].FirstWeight, Next_.data(),
+                    Next_.size());
+    Emit();
+    std::swap(Current_, Next_);
+    std::fill(Next_.begin(), Next_.end(), 0);
+    // A destination row that lies inside the shared row is complete at once.
+    while (shared && DestRow_ < Dest_.Height() &&
+           Rows_[static_cast<std::size_t>(DestRow_)].Last == y) {
+        Emit();
+        std::swap(Current_, Next_);
+        std::fill(Next_.begin(), Next_.end(), 0);
     }
+}
 
-    const std::vector<Span> columns = Spans(sw, width);
-    const std::vector<Span> rows = Spans(sh, height);
-    const std::size_t values = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint32_t> shrunk(values);
-    std::vector<std::uint64_t> sums(values);
-    const double scale = 1.0 / (static_cast<double>(sw) * static_cast<double>(sh));
-    int shrunkRow = -1; // the source row whose horizontal sums are in shrunk
-
-    const auto addRow = [&](int y, std::uint32_t weight) {
-        if (y != shrunkRow) {
-            ShrinkRow(source.Row(y), columns, static_cast<std::uint32_t>(width), shrunk.data());
-            shrunkRow = y;
+void AreaShrinker::Emit() {
+    const auto width = static_cast<std::uint64_t>(Dest_.Width());
+    std::uint8_t* out = Dest_.Row(DestRow_++);
+    const std::uint32_t* sums = Current_.data();
+    for (const Span& span : Columns_) {
+        const std::uint32_t* first = sums + 3 * span.First;
+        std::uint64_t b = std::uint64_t{first[0]} * span.FirstWeight,
+                      g = std::uint64_t{first[1]} * span.FirstWeight,
+                      r = std::uint64_t{first[2]} * span.FirstWeight;
+        if (span.Last != span.First) {
+            std::uint64_t mb = 0, mg = 0, mr = 0;
+            const std::uint32_t* last = sums + 3 * span.Last;
+            for (const std::uint32_t* p = first + 3; p < last; p += 3) {
+                mb += p[0];
+                mg += p[1];
+                mr += p[2];
+            }
+            b += mb * width + std::uint64_t{last[0]} * span.LastWeight;
+            g += mg * width + std::uint64_t{last[1]} * span.LastWeight;
+            r += mr * width + std::uint64_t{last[2]} * span.LastWeight;
         }
-        for (std::size_t i = 0; i < values; ++i)
-            sums[i] += std::uint64_t{shrunk[i]} * weight;
-    };
-
-    for (int dy = 0; dy < height; ++dy) {
-        const Span& span = rows[static_cast<std::size_t>(dy)];
-        std::fill(sums.begin(), sums.end(), 0);
-        addRow(span.First, span.FirstWeight);
-        for (int y = span.First + 1; y < span.Last; ++y)
-            addRow(y, static_cast<std::uint32_t>(height));
-        if (span.Last != span.First)
-            addRow(span.Last, span.LastWeight);
-        std::uint8_t* out = dest.Row(dy);
-        for (std::size_t i = 0; i < values; ++i)
-            out[i] = static_cast<std::uint8_t>(static_cast<double>(sums[i]) * scale + 0.5);
+        out[0] = static_cast<std::uint8_t>(static_cast<double>(b) * Scale_ + 0.5);
+        out[1] = static_cast<std::uint8_t>(static_cast<double>(g) * Scale_ + 0.5);
+        out[2] = static_cast<std::uint8_t>(static_cast<double>(r) * Scale_ + 0.5);
+        out += 3;
     }
-    return dest;
+}
+
+Bitmap AreaShrinker::Finish() {
+    if (!Dest_.Empty() && DestRow_ < Dest_.Height())
+        throw EImageError("The picture ended before all its rows were shrunk");
+    return std::move(Dest_);
+}
+
+Bitmap ShrinkAreaAverage(const Bitmap& source, int width, int height) {
+    const int sw = source.Width(), sh = source.Height();
+    if (width == sw && height == sh) {
+        Bitmap copy(sw, sh);
+        for (int y = 0; y < sh; ++y)
+            ConvertRowTo24(source, y, copy.Row(y));
+        return copy;
+    }
+    AreaShrinker shrinker(sw, sh, width, height);
+    if (width == 0 || height == 0)
+        return shrinker.Finish();
+    if (source.Format() == PixelFormat::pf24bit) {
+        for (int y = 0; y < sh; ++y)
+            shrinker.AddRow(source.Row(y));
+    } else {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(sw) * 3);
+        for (int y = 0; y < sh; ++y) {
+            ConvertRowTo24(source, y, row.data());
+            shrinker.AddRow(row.data());
+        }
+    }
+    return shrinker.Finish();
 }
 
 } // namespace picturon

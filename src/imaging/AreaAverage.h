@@ -2,11 +2,47 @@
 
 #include "Bitmap.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace picturon {
 
-// Shrinks a raster to width x height (never larger than the source): every
-// destination pixel is the mean of the source pixels it covers, each weighted by the
-// part of it that is covered. The result is 24-bit.
+// Shrinks a picture whose rows arrive one after another, top first, so a decoder can
+// hand over each row while it is still in the cache: every destination pixel is the
+// mean of the source pixels it covers, each weighted by the part of it that is
+// covered. Rows are 24-bit.
+class AreaShrinker {
+public:
+    AreaShrinker(int sourceWidth, int sourceHeight, int width, int height);
+
+    void AddRow(const std::uint8_t* row);
+    // The shrunk picture, once every source row was added.
+    Bitmap Finish();
+
+    // The source pixels one destination pixel covers. Weights count in units of
+    // 1/destSize of a source pixel, so a whole source pixel weighs destSize and the
+    // weights of one destination pixel add up to sourceSize.
+    struct Span {
+        int First;
+        int Last;
+        std::uint32_t FirstWeight;
+        std::uint32_t LastWeight; // 0 when First == Last
+    };
+
+private:
+    void Emit();
+
+    int SourceWidth_, SourceHeight_;
+    Bitmap Dest_;
+    std::vector<Span> Columns_, Rows_;
+    // Weighted sums of source rows for the destination row being built and the next.
+    std::vector<std::uint32_t> Current_, Next_;
+    int NextSourceRow_ = 0;
+    int DestRow_ = 0;
+    double Scale_;
+};
+
+// The whole raster at once; source may have any pixel format.
 Bitmap ShrinkAreaAverage(const Bitmap& source, int width, int height);
 
 } // namespace picturon

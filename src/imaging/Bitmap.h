@@ -1,11 +1,11 @@
 #pragma once
 
+#include "RasterMemory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "RasterMemory.h"
 
 namespace picturon {
 

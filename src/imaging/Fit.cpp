@@ -29,10 +29,8 @@ void FitBitmap(Bitmap& bitmap, unsigned maxWidth, unsigned maxHeight) {
 
 void FitJpeg(const TJPEGImage& source, TJPEGImage& dest, unsigned maxWidth, unsigned maxHeight) {
     const Size size = FitSize(source.Width(), source.Height(), maxWidth, maxHeight);
-    Bitmap fitted = source.Raster()
-                        ? ShrinkAreaAverage(*source.Raster(), size.Width, size.Height)
-                        : ShrinkAreaAverage(source.DecodeCovering(size.Width, size.Height),
-                                            size.Width, size.Height);
+    Bitmap fitted = source.Raster() ? ShrinkAreaAverage(*source.Raster(), size.Width, size.Height)
+                                    : source.ShrunkTo(size.Width, size.Height);
     dest.Assign(std::move(fitted));
 }
 

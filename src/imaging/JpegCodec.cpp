@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <libexif/exif-data.h>
+#include <vector>
 
 namespace picturon {
 
@@ -165,6 +166,35 @@ Bitmap DecodeJpeg(std::string_view bytes, int scaleDenominator) {
     }
     jpeg_finish_decompress(&d.Info);
     return std::move(out->Raster);
+}
+
+void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink) {
+    Decompressor d;
+    const auto cmykRow = std::make_unique<std::vector<JSAMPLE>>();
+    if (setjmp(d.Errors.Jump))
+        throw EImageError(d.Errors.Message);
+    jpeg_mem_src(&d.Info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&d.Info, TRUE);
+    CheckSize(d.Info.image_width, d.Info.image_height);
+    const bool cmyk = d.Info.jpeg_color_space == JCS_CMYK || d.Info.jpeg_color_space == JCS_YCCK;
+    d.Info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    d.Info.scale_num = 1;
+    d.Info.scale_denom = static_cast<unsigned>(scaleDenominator);
+    jpeg_start_decompress(&d.Info);
+    const int width = static_cast<int>(d.Info.output_width);
+    sink.Begin(width, static_cast<int>(d.Info.output_height));
+    if (cmyk)
+        cmykRow->resize(static_cast<std::size_t>(width) * 4);
+    while (d.Info.output_scanline < d.Info.output_height) {
+        const int y = static_cast<int>(d.Info.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow->data() : sink.Target(y);
+        jpeg_read_scanlines(&d.Info, &row, 1);
+        if (cmyk)
+            CmykRowToBgr(row, sink.Target(y), width, d.Info.saw_Adobe_marker);
+        sink.Ready(y);
+    }
+    jpeg_finish_decompress(&d.Info);
 }
 
 std::string EncodeJpeg(const Bitmap& source, int quality) {

@@ -26,6 +26,19 @@ JpegHeader ReadJpegHeader(std::string_view bytes);
 // without applying the EXIF orientation. A picture whose data ends early is an error.
 Bitmap DecodeJpeg(std::string_view bytes, int scaleDenominator = 1);
 
+// Receives decoded 24-bit rows one after another, top first: the decoder writes row y
+// where Target(y) points and then calls Ready(y).
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void Begin(int width, int height) = 0;
+    virtual std::uint8_t* Target(int y) = 0;
+    virtual void Ready(int y) = 0;
+};
+
+// Decodes like DecodeJpeg, handing every row to sink as soon as it is decoded.
+void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink);
+
 // A baseline JPEG with libjpeg's default settings at quality 1 to 100.
 std::string EncodeJpeg(const Bitmap& bitmap, int quality);
 

@@ -1,9 +1,12 @@
 #include "JpegImage.h"
 
+#include "AreaAverage.h"
 #include "ImageError.h"
 #include "PictureFile.h"
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace picturon {
 
@@ -82,6 +85,29 @@ Bitmap TJPEGImage::DecodeCovering(int width, int height) const {
     const int denominator = CoveringScaleDenominator(
         Header_.Width, Header_.Height, turned ? height : width, turned ? width : height);
     return ApplyOrientation(DecodeJpeg(*Bytes_, denominator), Header_.Orientation);
+}
+
+Bitmap TJPEGImage::ShrunkTo(int width, int height) const {
+    if (!Bytes_ || Header_.Orientation != 1)
+        return ShrinkAreaAverage(DecodeCovering(width, height), width, height);
+    // Each row goes from the decoder into the shrinker while it is still in the cache;
+    // the decoded picture is never held whole.
+    struct Sink : RowSink {
+        int Width, Height;
+        std::vector<std::uint8_t> Row;
+        std::optional<AreaShrinker> Shrinker;
+        void Begin(int w, int h) override {
+            Row.resize(static_cast<std::size_t>(w) * 3);
+            Shrinker.emplace(w, h, Width, Height);
+        }
+        std::uint8_t* Target(int) override { return Row.data(); }
+        void Ready(int) override { Shrinker->AddRow(Row.data()); }
+    } sink;
+    sink.Width = width;
+    sink.Height = height;
+    DecodeJpegRows(*Bytes_, CoveringScaleDenominator(Header_.Width, Header_.Height, width, height),
+                   sink);
+    return sink.Shrinker->Finish();
 }
 
 int CoveringScaleDenominator(int width, int height, int targetWidth, int targetHeight) {

@@ -53,6 +53,9 @@ public:
     // The picture, upright, decoded at the smallest DCT scale whose size still covers
     // width x height (upright sizes).
     Bitmap DecodeCovering(int width, int height) const;
+    // The picture, upright, shrunk to width x height (not larger than it is) by area
+    // averaging, decoding only as much as that needs.
+    Bitmap ShrunkTo(int width, int height) const;
 
 private:
     std::shared_ptr<const std::string> Bytes_;

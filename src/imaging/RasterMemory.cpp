@@ -43,7 +43,8 @@ public:
             }
         }
         const std::size_t capacity = Capacity(bytes);
-        void* address = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* address =
+            mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (address == MAP_FAILED)
             throw std::bad_alloc();
         madvise(address, capacity, MADV_HUGEPAGE);
@@ -64,7 +65,9 @@ public:
             munmap(evicted.Address, evicted.Capacity);
     }
 
-    static std::size_t Capacity(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
+    static std::size_t Capacity(std::size_t bytes) {
+        return (bytes + HugePage - 1) / HugePage * HugePage;
+    }
 
 private:
     std::mutex Mutex_;
