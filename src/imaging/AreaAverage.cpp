@@ -76,13 +76,6 @@ void AreaShrinker::AddRow(const std::uint8_t* row) {
     Emit();
     std::swap(Current_, Next_);
     std::fill(Next_.begin(), Next_.end(), 0);
-    // A destination row that lies inside the shared row is complete at once.
-    while (shared && DestRow_ < Dest_.Height() &&
-           Rows_[static_cast<std::size_t>(DestRow_)].Last == y) {
-        Emit();
-        std::swap(Current_, Next_);
-        std::fill(Next_.begin(), Next_.end(), 0);
-    }
 }
 
 void AreaShrinker::Emit() {

@@ -35,26 +35,28 @@ TEST(AreaAverageTest, EachPixelIsTheCoverageWeightedMean) {
 
     // Against a plain floating-point area average of an irregular picture.
     const Bitmap source = fixtures::Pattern(37, 23);
-    const int dw = 10, dh = 7;
-    const Bitmap fast = ShrinkAreaAverage(source, dw, dh);
-    const double sx = 37.0 / dw, sy = 23.0 / dh;
-    int worst = 0;
-    for (int dy = 0; dy < dh; ++dy)
-        for (int dx = 0; dx < dw; ++dx)
-            for (int c = 0; c < 3; ++c) {
-                double sum = 0;
-                for (int y = 0; y < 23; ++y)
-                    for (int x = 0; x < 37; ++x) {
-                        const double cover = std::max(0.0, std::min(x + 1.0, (dx + 1) * sx) -
-                                                               std::max(double(x), dx * sx)) *
-                                             std::max(0.0, std::min(y + 1.0, (dy + 1) * sy) -
-                                                               std::max(double(y), dy * sy));
-                        sum += cover * source.Row(y)[3 * x + c];
-                    }
-                const int expected = static_cast<int>(std::lround(sum / (sx * sy)));
-                worst = std::max(worst, std::abs(expected - fast.Row(dy)[3 * dx + c]));
-            }
-    EXPECT_LE(worst, 1);
+    for (const auto& [dw, dh] : {std::pair{10, 7}, {37, 7}, {10, 23}, {36, 22}, {1, 1}}) {
+        SCOPED_TRACE(std::to_string(dw) + " x " + std::to_string(dh));
+        const Bitmap fast = ShrinkAreaAverage(source, dw, dh);
+        const double sx = 37.0 / dw, sy = 23.0 / dh;
+        int worst = 0;
+        for (int dy = 0; dy < dh; ++dy)
+            for (int dx = 0; dx < dw; ++dx)
+                for (int c = 0; c < 3; ++c) {
+                    double sum = 0;
+                    for (int y = 0; y < 23; ++y)
+                        for (int x = 0; x < 37; ++x) {
+                            const double cover = std::max(0.0, std::min(x + 1.0, (dx + 1) * sx) -
+                                                                   std::max(double(x), dx * sx)) *
+                                                 std::max(0.0, std::min(y + 1.0, (dy + 1) * sy) -
+                                                                   std::max(double(y), dy * sy));
+                            sum += cover * source.Row(y)[3 * x + c];
+                        }
+                    const int expected = static_cast<int>(std::lround(sum / (sx * sy)));
+                    worst = std::max(worst, std::abs(expected - fast.Row(dy)[3 * dx + c]));
+                }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 TEST(AreaAverageTest, SameSizeIsACopyAndEnlargingIsRefused) {
@@ -97,6 +99,23 @@ TEST(FitJpegTest, TheSameObjectEndsUpHoldingTheFittedPicture) {
     EXPECT_EQ(thumb.Width(), 48);
     EXPECT_EQ(thumb.Height(), 35);
     EXPECT_EQ(ReadJpegHeader(thumb.SaveToBytes()).Width, 48);
+}
+
+TEST(FitJpegTest, StreamedFittingEqualsShrinkingTheScaledDecode) {
+    const std::string bytes = EncodeJpeg(fixtures::Pattern(613, 411), 90);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(bytes);
+    TJPEGImage fitted;
+    FitJpeg(jpeg, fitted, 100, 100);
+    const Size size = FitSize(613, 411, 100, 100);
+    const Bitmap expected = ShrinkAreaAverage(
+        DecodeJpeg(bytes, CoveringScaleDenominator(613, 411, size.Width, size.Height)), size.Width,
+        size.Height);
+    ASSERT_EQ(fitted.Width(), expected.Width());
+    ASSERT_EQ(fitted.Height(), expected.Height());
+    for (int y = 0; y < expected.Height(); ++y)
+        EXPECT_EQ(0, std::memcmp(fitted.Raster()->Row(y), expected.Row(y),
+                                 static_cast<std::size_t>(expected.Width()) * 3));
 }
 
 TEST(FitJpegTest, ScaledDecodingKeepsTheColours) {
