@@ -7,6 +7,10 @@ function(picturon_target_defaults target)
   if(PICTURON_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(PICTURON_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                             -fno-sanitize-recover=all)
+  endif()
   if(PICTURON_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
                                              -fno-omit-frame-pointer)

@@ -41,7 +41,7 @@ void AddWeighted(const std::uint8_t* row, std::uint32_t weight, std::uint32_t* s
 } // namespace
 
 AreaShrinker::AreaShrinker(int sourceWidth, int sourceHeight, int width, int height)
-    : SourceWidth_(sourceWidth), SourceHeight_(sourceHeight), Dest_(width, height) {
+    : SourceHeight_(sourceHeight), Dest_(width, height) {
     if (width < 0 || height < 0 || width > sourceWidth || height > sourceHeight)
         throw EImageError("A picture can only be shrunk");
     if (Dest_.Empty())

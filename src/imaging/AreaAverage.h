@@ -32,7 +32,7 @@ public:
 private:
     void Emit();
 
-    int SourceWidth_, SourceHeight_;
+    int SourceHeight_;
     Bitmap Dest_;
     std::vector<Span> Columns_, Rows_;
     // Weighted sums of source rows for the destination row being built and the next.

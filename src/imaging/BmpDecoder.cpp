@@ -226,6 +226,14 @@ Bitmap DecodeBmp(std::string_view bytes) {
     if (convert)
         format = PixelFormat::pf24bit;
 
+    // Uncompressed pixels must all be in the file before room is made for them.
+    const std::size_t stride =
+        (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+    if (!rle && width > 0 && height > 0)
+        r.Need(dataOffset,
+               stride * static_cast<std::size_t>(height - 1) +
+                   (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 7) / 8);
+
     Bitmap bitmap(width, height, format);
     if (bits <= 8) {
         const std::size_t maxColors = std::size_t{1} << bits;
@@ -248,11 +256,6 @@ Bitmap DecodeBmp(std::string_view bytes) {
         DecodeRle(r, dataOffset, bitmap, compression == BiRle4);
         return bitmap;
     }
-    const std::size_t stride =
-        (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
-    r.Need(dataOffset,
-           stride * static_cast<std::size_t>(height - 1) +
-               (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 7) / 8);
     if (convert)
         return ConvertMasked(r, dataOffset, stride, width, height, topDown, bits, masks);
     for (int y = 0; y < height; ++y) {

@@ -83,13 +83,21 @@ Bitmap DecodeGif(std::string_view bytes) {
             static_cast<long long>(frame.Width) * frame.Height > MaxPicturePixels)
             throw EImageError("The picture is too large (" + std::to_string(width) + " x " +
                               std::to_string(height) + " pixels)");
+        // One byte of LZW data stands for at most a few thousand pixels; a frame that
+        // claims more than the rest of the file can hold is refused before room is made.
+        const std::size_t remaining = input.Bytes.size() - input.Position;
+        if (static_cast<unsigned long long>(frame.Width) *
+                static_cast<unsigned long long>(frame.Height) >
+            remaining * 4096ULL)
+            throw EImageError("GIF: the file is truncated");
         const ColorMapObject* colors = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
         if (!colors)
             throw EImageError("GIF: the picture has no colour table");
 
         Bitmap bitmap(width, height, PixelFormat::pf32bit);
         bitmap.HasAlpha = true;
-        std::memset(bitmap.Row(0), 0, bitmap.ByteSize()); // outside the frame: transparent
+        if (!bitmap.Empty()) // outside the frame: transparent
+            std::memset(bitmap.Row(0), 0, bitmap.ByteSize());
         std::vector<GifPixelType> line(static_cast<std::size_t>(std::max(frame.Width, 0)));
         const auto store = [&](int row) {
             const int y = frame.Top + row;

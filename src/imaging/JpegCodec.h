@@ -16,7 +16,7 @@ struct JpegHeader {
 };
 
 // Pictures with more pixels than this are refused before any raster is allocated.
-inline constexpr long long MaxPicturePixels = 1LL << 28;
+inline constexpr long long MaxPicturePixels = 1LL << 27; // 134 megapixels
 
 // Reads the header; raises EImageError with libjpeg's message for bytes that are not
 // a JPEG picture.

@@ -5,7 +5,21 @@
 #include <new>
 #include <vector>
 
-#if defined(__unix__)
+// Sanitizer builds use the plain allocator, which the sanitizer watches.
+#if defined(__SANITIZE_ADDRESS__)
+#define PICTURON_RASTER_CACHE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PICTURON_RASTER_CACHE 0
+#endif
+#endif
+#if !defined(PICTURON_RASTER_CACHE) && defined(__unix__)
+#define PICTURON_RASTER_CACHE 1
+#elif !defined(PICTURON_RASTER_CACHE)
+#define PICTURON_RASTER_CACHE 0
+#endif
+
+#if PICTURON_RASTER_CACHE
 #include <sys/mman.h>
 #endif
 
@@ -13,10 +27,13 @@ namespace picturon {
 
 namespace {
 
+#if PICTURON_RASTER_CACHE
+
 constexpr std::size_t LargeRaster = std::size_t{8} << 20;
 constexpr std::size_t CachedBlocks = 2;
-
-#if defined(__unix__)
+// A block above this is given back at once: a picture that large is rare, and keeping
+// it would hold on to a lot of memory.
+constexpr std::size_t LargestCachedBlock = std::size_t{128} << 20;
 
 constexpr std::size_t HugePage = std::size_t{2} << 20;
 
@@ -52,6 +69,10 @@ public:
     }
 
     void Give(std::uint8_t* address, std::size_t bytes) {
+        if (Capacity(bytes) > LargestCachedBlock) {
+            munmap(address, Capacity(bytes));
+            return;
+        }
         Block evicted{nullptr, 0};
         {
             std::lock_guard lock(Mutex_);
@@ -84,7 +105,7 @@ BlockCache& Cache() {
 } // namespace
 
 void RasterDeleter::operator()(std::uint8_t* block) const {
-#if defined(__unix__)
+#if PICTURON_RASTER_CACHE
     if (Bytes >= LargeRaster) {
         Cache().Give(block, Bytes);
         return;
@@ -94,7 +115,7 @@ void RasterDeleter::operator()(std::uint8_t* block) const {
 }
 
 RasterBuffer AllocateRaster(std::size_t bytes) {
-#if defined(__unix__)
+#if PICTURON_RASTER_CACHE
     if (bytes >= LargeRaster)
         return RasterBuffer(Cache().Take(bytes), RasterDeleter{bytes});
 #endif

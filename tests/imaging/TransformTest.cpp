@@ -144,3 +144,17 @@ TEST(PadToBoxTest, PlacesThePictureInTheMiddleOfTheBox) {
     EXPECT_EQ(picture.Raster()->PixelColor(0, 0), (Rgb{9, 9, 9}));
     EXPECT_EQ(picture.Raster()->PixelColor(399, 299), (Rgb{9, 9, 9}));
 }
+
+TEST(BitmapMemoryTest, LargeRastersOneAfterAnotherKeepTheirOwnPixels) {
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [w, h] : {std::pair{2000, 1500}, {1900, 1600}, {3000, 1000}}) {
+            Bitmap big(w, h);
+            const Rgb color{static_cast<std::uint8_t>(round), static_cast<std::uint8_t>(w / 10),
+                            static_cast<std::uint8_t>(h / 10)};
+            big.Fill(color);
+            Bitmap copy = big;
+            EXPECT_EQ(copy.PixelColor(w - 1, h - 1), color);
+            EXPECT_EQ(copy.PixelColor(0, 0), color);
+        }
+    }
+}
