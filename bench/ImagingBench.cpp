@@ -17,6 +17,7 @@
 #include "Fit.h"
 #include "JpegCodec.h"
 #include "JpegImage.h"
+#include "RasterMemory.h"
 #include "Transform.h"
 
 using namespace picturon;
@@ -119,6 +120,7 @@ BENCHMARK(Flip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    PrepareMemoryForPictures();
     const char* photo = argc > 1 ? argv[1] : std::getenv("PICTURON_BENCH_PHOTO");
     if (!photo) {
         std::cerr << "usage: imaging_bench PHOTO.jpg [benchmark options]\n";

@@ -22,6 +22,9 @@
 #if PICTURON_RASTER_CACHE
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace picturon {
 
@@ -120,6 +123,13 @@ RasterBuffer AllocateRaster(std::size_t bytes) {
         return RasterBuffer(Cache().Take(bytes), RasterDeleter{bytes});
 #endif
     return RasterBuffer(new std::uint8_t[bytes], RasterDeleter{bytes});
+}
+
+void PrepareMemoryForPictures() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
 }
 
 } // namespace picturon

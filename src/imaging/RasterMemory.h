@@ -19,4 +19,10 @@ using RasterBuffer = std::unique_ptr<std::uint8_t[], RasterDeleter>;
 // Uninitialised memory for bytes bytes.
 RasterBuffer AllocateRaster(std::size_t bytes);
 
+// Makes the process's allocator keep large freed blocks for reuse instead of mapping
+// fresh pages for each: libjpeg's buffers for a progressive 20-megapixel photo alone
+// take about 60 MB, and faulting those in can cost as much as decoding the photo.
+// Programs call it once at start.
+void PrepareMemoryForPictures();
+
 } // namespace picturon
