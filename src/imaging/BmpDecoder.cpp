@@ -233,6 +233,8 @@ Bitmap DecodeBmp(std::string_view bytes) {
         r.Need(dataOffset,
                stride * static_cast<std::size_t>(height - 1) +
                    (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 7) / 8);
+    if (convert)
+        return ConvertMasked(r, dataOffset, stride, width, height, topDown, bits, masks);
 
     Bitmap bitmap(width, height, format);
     if (bits <= 8) {
@@ -256,8 +258,6 @@ Bitmap DecodeBmp(std::string_view bytes) {
         DecodeRle(r, dataOffset, bitmap, compression == BiRle4);
         return bitmap;
     }
-    if (convert)
-        return ConvertMasked(r, dataOffset, stride, width, height, topDown, bits, masks);
     for (int y = 0; y < height; ++y) {
         const std::size_t row = static_cast<std::size_t>(topDown ? y : height - 1 - y);
         const std::size_t available = std::min(stride, bytes.size() - dataOffset - row * stride);
