@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "EditorLink.h"
 #include "GalleriesView.h"
+#include "GalleryActions.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -14,7 +15,7 @@ namespace picturon {
 
 // The galleries page: listing, previewing, creating, renaming, deleting and loading
 // galleries, and moving the open gallery's settings document to the database.
-class GalleryProjects {
+class GalleryProjects : public GalleryActions {
 public:
     struct Services {
         AppState& State;
@@ -34,13 +35,13 @@ public:
     // A click in the list; index -1 when the click selected nothing.
     void EntryClick(int index);
     void PreviewGallery();
-    void NewGallery();
+    void NewGallery() override;
     void ResetForNewGallery();
     void RenameGallery();
     void DeleteGallery();
     void LoadGallery();
     // Stores the open gallery's settings document with its page count.
-    void SaveGallerySettings();
+    void SaveGallerySettings() override;
     // The Editor menu button.
     void EditorAction();
 

@@ -38,5 +38,6 @@ struct BmpSpec {
 std::string BmpFile(const BmpSpec& spec);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
 
 } // namespace fixtures

@@ -1,0 +1,211 @@
+// The editor's pages and cells: selecting a cell, filling the cells of a page, the
+// page buttons and the buttons that follow the selection.
+#include "Editor.h"
+#include "ImageError.h"
+
+#include <algorithm>
+
+namespace picturon {
+
+Editor::Editor(AppState& state, EditorView& view, Prompter& ask, const Translator& texts)
+    : State_(state), View_(view), Ask_(ask), Texts_(texts) {}
+
+void Editor::ShowButtons() {
+    View_.SetButtons(Buttons_);
+}
+
+void Editor::UpdatePictureButtons() {
+    const bool picture = CellShowsPicture_[SelectedThumb_];
+    Buttons_.DelPic = Buttons_.CutPic = Buttons_.RotateRight = Buttons_.RotateLeft =
+        Buttons_.FlipHorizontal = Buttons_.FlipVertical = picture;
+}
+
+void Editor::StoreSettings() {
+    if (Gallery_ && State_.GalleryIsOpen())
+        Gallery_->SaveGallerySettings();
+}
+
+Bitmap Editor::DecodeThumb(const std::string& jpeg, int number) const {
+    try {
+        TJPEGImage thumb;
+        thumb.LoadFromBytes(jpeg);
+        return thumb.ToBitmap();
+    } catch (const EImageError& e) {
+        throw EImageError("The thumbnail of picture " + std::to_string(number) +
+                          " cannot be shown: " + e.what());
+    }
+}
+
+Bitmap Editor::BigViewImage(const TJPEGImage& picture) const {
+    const Size box = View_.BigViewSize();
+    if (picture.Width() <= box.Width && picture.Height() <= box.Height)
+        return picture.ToBitmap();
+    const Size fitted =
+        FitSize(picture.Width(), picture.Height(), static_cast<unsigned>(std::max(box.Width, 1)),
+                static_cast<unsigned>(std::max(box.Height, 1)));
+    return picture.ShrunkTo(fitted.Width, fitted.Height);
+}
+
+void Editor::ShowPicture(const std::string& jpeg, int number) {
+    try {
+        TJPEGImage picture;
+        picture.LoadFromBytes(jpeg);
+        const Bitmap shown = BigViewImage(picture);
+        BigPicture_ = std::move(picture);
+        View_.ShowBigPicture(&shown);
+    } catch (const EImageError& e) {
+        BigPicture_.reset();
+        View_.ShowBigPicture(nullptr);
+        throw EImageError("Picture " + std::to_string(number) + " cannot be shown: " + e.what());
+    }
+}
+
+void Editor::Image1Click(int cell) {
+    BusyCursor busy(View_);
+    SelectedThumb_ = std::clamp(cell, 1, Cells);
+    View_.MarkSelectedCell(SelectedThumb_);
+    const int number = SelectedNumber();
+    const auto row = State_.GalleryId.empty()
+                         ? std::nullopt
+                         : State_.Store().SelectPicture(State_.GalleryId, number);
+    CellShowsPicture_[SelectedThumb_] = row.has_value();
+    UpdatePictureButtons();
+    if (!row) {
+        ClearPictureView();
+    } else {
+        ShowPicture(row->Pic, number);
+        const std::string section = Section(number);
+        PictureTexts texts;
+        texts.Title1 = State_.GalleryIni.ReadString(section, "Title1", "");
+        texts.Description1 = State_.GalleryIni.ReadStrings(section, "Description1");
+        texts.Description2 = State_.GalleryIni.ReadStrings(section, "Description2");
+        texts.Title2 = State_.GalleryIni.ReadString(section, "Title2", "");
+        View_.SetFieldTexts(texts);
+    }
+    FieldsChanged();
+}
+
+void Editor::CellClick(int cell) {
+    if (SavePictureTexts())
+        StoreSettings();
+    Image1Click(cell);
+}
+
+void Editor::ClearPictureView() {
+    BigPicture_.reset();
+    View_.ShowBigPicture(nullptr);
+    CellShowsPicture_[SelectedThumb_] = false;
+    View_.ShowCellThumb(SelectedThumb_, nullptr);
+    View_.SetFieldTexts({});
+}
+
+void Editor::LoadPageThumbs() {
+    for (int cell = 1; cell <= Cells; ++cell) {
+        const int number = cell + PageOffset_;
+        const auto thumb = State_.GalleryId.empty()
+                               ? std::nullopt
+                               : State_.Store().CellThumb(State_.GalleryId, number);
+        CellShowsPicture_[cell] = thumb.has_value();
+        if (!thumb || thumb->empty()) {
+            View_.ShowCellThumb(cell, nullptr);
+        } else {
+            const Bitmap bitmap = DecodeThumb(*thumb, number);
+            View_.ShowCellThumb(cell, &bitmap);
+        }
+    }
+    Image1Click(1);
+}
+
+void Editor::PageButtonClick(int page) {
+    BusyCursor busy(View_);
+    if (SavePictureTexts())
+        StoreSettings();
+    page = std::clamp(page, 1, VisiblePages_);
+    PageOffset_ = (page - 1) * Cells;
+    BoldPage_ = page;
+    Buttons_.RemovePage = page == VisiblePages_ && page != 1;
+    View_.ShowPageButtons(VisiblePages_, BoldPage_);
+    LoadPageThumbs();
+}
+
+void Editor::AddPageClick() {
+    if (VisiblePages_ >= Pages)
+        return;
+    ShowPages(VisiblePages_ + 1);
+    State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
+    StoreSettings();
+}
+
+void Editor::RemovePageClick() {
+    const int page = PageOffset_ / Cells + 1;
+    if (page != VisiblePages_ || page == 1)
+        return;
+    if (!Ask_.Confirm(Texts_.LangText("Messages", "Are you sure?")))
+        return;
+    for (int number = PageOffset_ + 1; number <= PageOffset_ + Cells; ++number)
+        State_.GalleryIni.EraseSection(Section(number));
+    // The previous page is shown as its button would, but the texts of the removed
+    // page's selected cell are not written back.
+    VisiblePages_ = page - 1;
+    PageOffset_ = (page - 2) * Cells;
+    BoldPage_ = page - 1;
+    Buttons_.AddPage = true;
+    Buttons_.RemovePage = BoldPage_ == VisiblePages_ && BoldPage_ != 1;
+    View_.ShowPageButtons(VisiblePages_, BoldPage_);
+    LoadPageThumbs();
+    State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
+    StoreSettings();
+}
+
+void Editor::ShowPages(int visiblePages) {
+    VisiblePages_ = std::clamp(visiblePages, 1, Pages);
+    const int shown = PageOffset_ / Cells + 1;
+    Buttons_.AddPage = VisiblePages_ < Pages;
+    Buttons_.RemovePage = shown == VisiblePages_ && shown != 1;
+    View_.ShowPageButtons(VisiblePages_, BoldPage_);
+    ShowButtons();
+}
+
+void Editor::RefreshPageButtons() {
+    ShowPages(State_.GalleryIni.ReadInteger("Gallery", "LastPage", 1));
+}
+
+void Editor::UpdateRunButton() {
+    Buttons_.RunGallery =
+        !State_.GalleryId.empty() && State_.Store().PictureCount(State_.GalleryId) > 0;
+    ShowButtons();
+}
+
+void Editor::ShowFirstPageButtonOnly() {
+    BoldPage_ = 1;
+    ShowPages(1);
+}
+
+void Editor::SetPageOffset(int offset) {
+    PageOffset_ = std::clamp(offset / Cells, 0, Pages - 1) * Cells;
+    BoldPage_ = PageOffset_ / Cells + 1;
+    ShowPages(VisiblePages_);
+}
+
+void Editor::DisableForNewGallery() {
+    Buttons_.DelPic = false;
+    Buttons_.RunGallery = false;
+    ShowButtons();
+}
+
+void Editor::BigViewResized() {
+    if (SavePictureTexts())
+        StoreSettings();
+    if (!BigPicture_)
+        return;
+    const TJPEGImage picture = *BigPicture_;
+    ShowPicture(picture.SaveToBytes(), SelectedNumber());
+}
+
+int Editor::PrepareGenerate() {
+    SavePictureTexts();
+    StoreSettings();
+    return VisiblePages_;
+}
+
+} // namespace picturon

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Bitmap.h"
+#include "Fit.h"
+#include "ProgressAndCursor.h"
+
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The four text fields of a picture; a description is a list of lines.
+struct PictureTexts {
+    std::string Title1;
+    std::string Title2;
+    std::vector<std::string> Description1;
+    std::vector<std::string> Description2;
+    friend bool operator==(const PictureTexts&, const PictureTexts&) = default;
+};
+
+// Which buttons of the editor page can be pressed.
+struct EditorButtons {
+    bool DelPic = false;
+    bool CutPic = false;
+    bool RotateRight = false;
+    bool RotateLeft = false;
+    bool FlipHorizontal = false;
+    bool FlipVertical = false;
+    bool PastePic = false;
+    bool RunGallery = false;
+    bool AddPage = true;
+    bool RemovePage = false;
+    bool SavePicAttr = false;
+    friend bool operator==(const EditorButtons&, const EditorButtons&) = default;
+};
+
+// What the editor page shows; the window renders it and hands back the typed texts.
+class EditorView : public ProgressAndCursor {
+public:
+    // A cell (1 to 12) shows its thumbnail, or nothing for null.
+    virtual void ShowCellThumb(int cell, const Bitmap* thumb) = 0;
+    // The selection frame moves to the cell.
+    virtual void MarkSelectedCell(int cell) = 0;
+    // The big view shows the picture, already fitted to BigViewSize(), or nothing.
+    virtual void ShowBigPicture(const Bitmap* picture) = 0;
+    virtual Size BigViewSize() const = 0;
+    virtual void SetFieldTexts(const PictureTexts& texts) = 0;
+    virtual PictureTexts FieldTexts() const = 0;
+    // Page buttons 1 to visiblePages are shown; the caption of boldPage is bold.
+    virtual void ShowPageButtons(int visiblePages, int boldPage) = 0;
+    virtual void SetButtons(const EditorButtons& buttons) = 0;
+    virtual void ShowLanguage1Tab() = 0;
+    // The progress bar of the gallery data file import, 0 to 72.
+    virtual void SetImportProgress(int value) = 0;
+    // The editor page is shown with the open gallery's name in the title bar.
+    virtual void ShowEditorPage(const std::string& title) = 0;
+};
+
+} // namespace picturon

@@ -1,0 +1,310 @@
+#include "Editor.h"
+
+#include "EditorHarness.h"
+#include "Errors.h"
+#include "ImageError.h"
+#include "JpegImage.h"
+
+#include <gtest/gtest.h>
+
+using namespace picturon;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditorTest : public testing::Test, public EditorHarness {
+protected:
+    std::vector<fs::path> Jpegs(int count) {
+        std::vector<fs::path> files;
+        for (int i = 1; i <= count; ++i)
+            files.push_back(Jpeg("photo " + std::to_string(i) + ".jpg"));
+        return files;
+    }
+    TJPEGImage Stored(int number, bool thumb = false) {
+        const auto row = state.Store().SelectPicture(state.GalleryId, number);
+        TJPEGImage jpeg;
+        jpeg.LoadFromBytes(thumb ? row->Thumb : row->Pic);
+        return jpeg;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorTest, OneJpegAtAnEmptyCellIsStoredWithItsOwnBytes) {
+    NewGallery("Trip");
+    const fs::path file = Jpeg("Beach 01.jpg", 640, 480);
+    window.progress.clear();
+    editor.OpenPictureFiles({file});
+
+    const auto row = state.Store().SelectPicture(state.GalleryId, 1);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Pic, fixtures::ReadBytes(file));
+    TJPEGImage thumb;
+    thumb.LoadFromBytes(row->Thumb);
+    EXPECT_EQ(thumb.Width(), 48);
+    EXPECT_EQ(thumb.Height(), 36);
+    auto columns = state.GalleryDb().Query("SELECT Format, Exif FROM Pics");
+    EXPECT_EQ(columns.AsText("Format"), "jpg");
+    EXPECT_FALSE(columns.AsBlob("Exif"));
+
+    EXPECT_EQ(window.fields.Title1, "Beach 01");
+    EXPECT_EQ(window.fields.Title2, "Beach 01");
+    EXPECT_TRUE(window.fields.Description1.empty());
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic1", "Title2", ""), "Beach 01");
+    EXPECT_EQ(window.progress, (std::vector<int>{20, 40, 60, 80, 100}));
+    EXPECT_TRUE(window.buttons.RunGallery);
+    EXPECT_TRUE(window.buttons.DelPic);
+    EXPECT_TRUE(window.buttons.SavePicAttr);
+    EXPECT_TRUE(window.language1Tab);
+    EXPECT_EQ(window.cells.at(1), (Size{48, 36}));
+    EXPECT_EQ(window.big, (Size{400, 300})); // fitted into the 400 x 300 view
+    // The texts reached the database with the action, not only at the next save.
+    EXPECT_NE(Settings().find("Title1=Beach 01"), std::string::npos);
+}
+
+TEST_F(EditorTest, PagesFollowTheNumbersOfAddedPictures) {
+    struct Case {
+        int cell, page, files, visibleBefore, lastPage;
+    };
+    const Case cases[] = {{11, 1, 3, 1, 2}, {11, 1, 1, 1, 2}, {10, 1, 1, 1, 1},
+                          {1, 1, 1, 3, 1},  {5, 3, 1, 3, 3},  {12, 6, 5, 6, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cell) + " on page " + std::to_string(c.page));
+        NewGallery("Pages");
+        editor.ShowPages(c.visibleBefore);
+        editor.PageButtonClick(c.page);
+        editor.Image1Click(c.cell);
+        editor.AddPictureFiles(Jpegs(c.files));
+        const int first = c.cell + (c.page - 1) * 12;
+        for (int i = 0; i < c.files; ++i)
+            EXPECT_EQ(state.Store().PictureNumberTaken(state.GalleryId, first + i),
+                      first + i <= 72);
+        EXPECT_EQ(state.Store().PictureCount(state.GalleryId), std::min(c.files, 73 - first));
+        EXPECT_EQ(editor.LastVisiblePage(), c.lastPage);
+        EXPECT_EQ(window.visiblePages, c.lastPage);
+    }
+}
+
+TEST_F(EditorTest, SeveralFilesSelectCellOneAndAReplacedPictureKeepsItsDescriptions) {
+    NewGallery("Batch");
+    editor.OpenPictureFiles(Jpegs(3));
+    EXPECT_EQ(editor.SelectedThumb(), 1);
+    EXPECT_EQ(window.cells.size(), 3u);
+
+    editor.CellClick(2);
+    window.fields.Description1 = {"Sunset at the beach", "say \"hi\""};
+    editor.SavePicAttrClick();
+    editor.AddPictureFiles({Jpeg("Replacement.jpg", 30, 20)});
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic2", "Title1", ""), "Replacement");
+    EXPECT_EQ(state.GalleryIni.ReadStrings("Pic2", "Description1"),
+              (std::vector<std::string>{"Sunset at the beach", "say \"hi\""}));
+    EXPECT_EQ(Stored(2).Width(), 30);
+}
+
+TEST_F(EditorTest, OtherPictureTypesAreStoredAsJpeg) {
+    NewGallery("Types");
+    Bitmap rgba(20, 10, PixelFormat::pf32bit);
+    rgba.Fill({10, 200, 30});
+    fixtures::WriteBytes(dir / "a.png", fixtures::PngFile(rgba));
+    fixtures::WriteBytes(
+        dir / "b.GIF",
+        fixtures::GifFile({8, 4, {{255, 0, 0}, {0, 0, 255}}, std::vector<std::uint8_t>(32, 1)}));
+    fixtures::BmpSpec bmp{2, 2, 24};
+    bmp.Pixels = std::string(16, '\x20');
+    fixtures::WriteBytes(dir / "c.bmp", fixtures::BmpFile(bmp));
+    editor.AddPictureFiles({dir / "a.png", dir / "b.GIF", dir / "c.bmp"});
+    const Size sizes[] = {{20, 10}, {8, 4}, {2, 2}};
+    for (int number = 1; number <= 3; ++number) {
+        const TJPEGImage stored = Stored(number);
+        EXPECT_EQ(stored.Width(), sizes[number - 1].Width);
+        EXPECT_EQ(stored.Height(), sizes[number - 1].Height);
+    }
+    EXPECT_NEAR(Stored(1).ToBitmap().PixelColor(5, 5).G, 200, 6);
+}
+
+TEST_F(EditorTest, ADamagedFileStopsTheBatchAndKeepsTheEarlierPictures) {
+    NewGallery("Damaged");
+    const fs::path good = Jpeg("good.jpg");
+    fixtures::WriteBytes(dir / "bad.jpg", "not a picture at all");
+    const fs::path later = Jpeg("later.jpg");
+    try {
+        editor.AddPictureFiles({good, dir / "bad.jpg", later});
+        FAIL();
+    } catch (const EImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.jpg"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(state.Store().PictureNumberTaken(state.GalleryId, 1));
+    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 1);
+
+    const std::string jpeg = fixtures::ReadBytes(later);
+    fixtures::WriteBytes(dir / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    editor.Image1Click(5);
+    EXPECT_THROW(editor.AddPictureFiles({dir / "cut.jpg"}), EImageError);
+    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 5));
+}
+
+TEST_F(EditorTest, DroppedFilesAreTakenByTheirExtension) {
+    NewGallery("Drop");
+    editor.ShowPages(3);
+    const fs::path upper = Jpeg("photo.Jpg");
+    fixtures::WriteBytes(dir / "notes.txt", "hello");
+    editor.DropFiles({dir / "notes.txt", dir / "missing.jpg"});
+    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 0);
+    EXPECT_EQ(editor.LastVisiblePage(), 3); // nothing dropped, nothing changed
+    editor.DropFiles({upper, dir / "notes.txt"});
+    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 1);
+
+    editor.OpenPictureFiles({dir / "notes.txt"});
+    ASSERT_FALSE(prompter.asked.empty());
+    EXPECT_NE(prompter.asked.back().find("notes.txt"), std::string::npos);
+}
+
+TEST_F(EditorTest, AddingWithoutAnOpenGalleryStartsOneOrNothing) {
+    editor.AddPictureFiles({Jpeg("x.jpg")});
+    EXPECT_EQ(prompter.asked, (std::vector<std::string>{"input: Please enter galley name"}));
+    EXPECT_TRUE(state.Store().SelectGalleries().empty());
+
+    prompter.inputAnswers = {"Started by a drop"};
+    editor.DropFiles({Jpeg("y.jpg")});
+    ASSERT_EQ(state.Store().SelectGalleries().size(), 1u);
+    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 1);
+}
+
+TEST_F(EditorTest, TextsBelongToTheSelectedNumberAndNeedALanguageOneTitle) {
+    NewGallery("Texts");
+    editor.ShowPages(3);
+    editor.PageButtonClick(3);
+    editor.CellClick(5);
+    EXPECT_EQ(editor.SelectedNumber(), 29);
+    window.fields = {"", "Nur Titel 2", {"a"}, {}};
+    editor.PageButtonClick(2);
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title2", ""), "");
+
+    editor.PageButtonClick(3);
+    editor.CellClick(5);
+    window.fields = {"  Beach  ", "Strand", {"first line", "", "x"}, {"a \"b\""}};
+    editor.PageButtonClick(1); // leaving the page keeps the texts
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title1", ""), "Beach");
+    EXPECT_EQ(state.GalleryIni.ReadStrings("Pic29", "Description1"),
+              (std::vector<std::string>{"first line", "", "x"}));
+    EXPECT_EQ(state.GalleryIni.ReadStrings("Pic29", "Description2"),
+              (std::vector<std::string>{"a \"b\""}));
+    EXPECT_FALSE(window.buttons.SavePicAttr); // cell 1 of page 1 is empty
+}
+
+TEST_F(EditorTest, AddingAndRemovingPages) {
+    NewGallery("Pages");
+    editor.OpenPictureFiles({Jpeg("p.jpg")});
+    for (int i = 0; i < 5; ++i)
+        editor.AddPageClick();
+    EXPECT_EQ(window.visiblePages, 6);
+    EXPECT_FALSE(window.buttons.AddPage);
+    EXPECT_EQ(state.GalleryIni.ReadInteger("Gallery", "LastPage", 0), 6);
+    editor.AddPageClick();
+    EXPECT_EQ(editor.LastVisiblePage(), 6);
+
+    // Remove page 3 of three: its texts go, its pictures stay.
+    while (editor.LastVisiblePage() > 3) {
+        editor.PageButtonClick(editor.LastVisiblePage());
+        prompter.confirmAnswers.push_back(true);
+        editor.RemovePageClick();
+    }
+    editor.PageButtonClick(3);
+    editor.AddPictureFiles({Jpeg("on page 3.jpg")});
+    EXPECT_TRUE(window.buttons.RemovePage);
+    prompter.confirmAnswers.push_back(true);
+    editor.RemovePageClick();
+    EXPECT_EQ(editor.LastVisiblePage(), 2);
+    EXPECT_EQ(editor.PageOffset(), 12);
+    EXPECT_EQ(editor.SelectedThumb(), 1);
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic25", "Title1", ""), "");
+    EXPECT_TRUE(state.Store().PictureNumberTaken(state.GalleryId, 25));
+    EXPECT_EQ(state.GalleryIni.ReadInteger("Gallery", "LastPage", 0), 2);
+
+    editor.PageButtonClick(1);
+    editor.RemovePageClick(); // page 1 is never removed
+    EXPECT_EQ(editor.LastVisiblePage(), 2);
+}
+
+TEST_F(EditorTest, DeletingLeavesTheOtherNumbersInPlace) {
+    NewGallery("Delete");
+    editor.OpenPictureFiles(Jpegs(10));
+    editor.CellClick(5);
+    prompter.confirmAnswers = {false};
+    editor.DeletePicture(true);
+    EXPECT_TRUE(state.Store().PictureNumberTaken(state.GalleryId, 5));
+    prompter.confirmAnswers = {true};
+    editor.DeletePicture(true);
+    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 5));
+    for (int number : {4, 6, 10})
+        EXPECT_TRUE(state.Store().PictureNumberTaken(state.GalleryId, number));
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic5", "Title1", "gone"), "gone");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic6", "Title1", ""), "photo 6");
+    EXPECT_FALSE(window.buttons.DelPic);
+    EXPECT_FALSE(window.bigShown);
+    EXPECT_TRUE(window.buttons.RunGallery);
+
+    NewGallery("Single");
+    editor.OpenPictureFiles(Jpegs(1));
+    editor.DeletePicture(false);
+    EXPECT_FALSE(window.buttons.RunGallery);
+}
+
+TEST_F(EditorTest, CutAndPasteMoveTheSameBytesAndTexts) {
+    NewGallery("Move");
+    editor.OpenPictureFiles(Jpegs(3));
+    editor.CellClick(3);
+    window.fields.Description2 = {"zwei Zeilen", "hier"};
+    const std::string bytes = state.Store().SelectPicture(state.GalleryId, 3)->Pic;
+    EXPECT_FALSE(window.buttons.PastePic);
+    editor.CutPicture();
+    EXPECT_TRUE(window.buttons.PastePic);
+    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 3));
+
+    for (int cell : {7, 9}) {
+        editor.CellClick(cell);
+        editor.PastePicture();
+        EXPECT_EQ(state.Store().SelectPicture(state.GalleryId, cell)->Pic, bytes);
+        EXPECT_EQ(state.GalleryIni.ReadString("Pic" + std::to_string(cell), "Title1", ""),
+                  "photo 3");
+        EXPECT_EQ(state.GalleryIni.ReadStrings("Pic" + std::to_string(cell), "Description2"),
+                  (std::vector<std::string>{"zwei Zeilen", "hier"}));
+    }
+    EXPECT_TRUE(window.buttons.DelPic);
+}
+
+TEST_F(EditorTest, RotatingAndFlippingReencodeThePicture) {
+    NewGallery("Turn");
+    editor.OpenPictureFiles({Jpeg("wide.jpg", 640, 480)});
+    editor.TransformPicture("RR");
+    EXPECT_EQ(Stored(1).Width(), 480);
+    EXPECT_EQ(Stored(1).Height(), 640);
+    EXPECT_EQ(Stored(1, true).Width(), 36);
+    EXPECT_EQ(Stored(1, true).Height(), 48);
+    EXPECT_EQ(window.cells.at(1), (Size{36, 48}));
+    EXPECT_EQ(editor.SelectedThumb(), 1);
+    editor.TransformPicture("RL");
+    EXPECT_EQ(Stored(1).Width(), 640);
+
+    const Rgb before = Stored(1).ToBitmap().PixelColor(10, 20);
+    editor.TransformPicture("FH");
+    const Rgb mirrored = Stored(1).ToBitmap().PixelColor(629, 20);
+    EXPECT_NEAR(mirrored.R, before.R, 12);
+    editor.TransformPicture("FV");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic1", "Title1", ""), "wide");
+    EXPECT_THROW(editor.TransformPicture("XX"), EImageError);
+}
+
+TEST_F(EditorTest, AStoredBlobThatIsNoPictureNamesItsNumber) {
+    NewGallery("Broken");
+    editor.OpenPictureFiles(Jpegs(2));
+    state.Store().StorePicture(state.GalleryId, 2, "rubbish");
+    try {
+        editor.CellClick(2);
+        FAIL();
+    } catch (const EImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("Picture 2"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(editor.TransformPicture("RR"), EImageError);
+    EXPECT_EQ(state.Store().SelectPicture(state.GalleryId, 2)->Pic, "rubbish");
+}
