@@ -130,3 +130,17 @@ TEST_F(GalleryImportTest, WindowsTextAndRandomBytesAreImportedAsText) {
     EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 0);
     EXPECT_EQ(state.Store().SelectGalleries().size(), 2u);
 }
+
+TEST_F(GalleryImportTest, AHugeFileWithThousandsOfSectionsIsImportedWhole) {
+    std::string text = "[General]\r\nLastPage=2\r\n[Pic3]\r\nPic=" +
+                       PictureText(EncodeJpeg(fixtures::Pattern(30, 30), 80)) + "\r\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "[Extra" + std::to_string(i) + "]\r\nKey=" + std::string(500, 'v') + "\r\n";
+    text += "[Pic4]\r\nTitle1=" + std::string(5'000'000, 'l') + "\r\n";
+    Import(DataFile("Huge.gdf", text));
+    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 1);
+    EXPECT_EQ(window.visiblePages, 2);
+    EXPECT_EQ(state.GalleryIni.ReadString("Extra9999", "Key", ""), std::string(500, 'v'));
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic4", "Title1", "").size(), 5'000'000u);
+    EXPECT_GT(Settings().size(), 10'000'000u);
+}
