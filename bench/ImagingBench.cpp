@@ -1,18 +1,6 @@
 // Speed of the picture operations on one real photo, re-encoded once as a baseline and
 // once as a progressive JPEG at quality 90. The photo's path is the first argument or
 // PICTURON_BENCH_PHOTO.
-#include <benchmark/benchmark.h>
-
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
-
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <string>
-
 #include "AreaAverage.h"
 #include "Fit.h"
 #include "JpegCodec.h"
@@ -20,39 +8,18 @@
 #include "RasterMemory.h"
 #include "Transform.h"
 
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
 using namespace picturon;
 
 namespace {
 
 std::string Baseline, Progressive;
 Bitmap FullRaster;
-
-std::string EncodeProgressive(const Bitmap& bitmap, int quality) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(bitmap.Width());
-    info.image_height = static_cast<JDIMENSION>(bitmap.Height());
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bitmap.Row(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
 
 const std::string& Source(const benchmark::State& state) {
     return state.range(0) == 0 ? Baseline : Progressive;
@@ -79,8 +46,12 @@ void FitJpegInto(benchmark::State& state, unsigned width, unsigned height) {
     Label(state);
 }
 
-void FitJpeg800x600(benchmark::State& state) { FitJpegInto(state, 800, 600); }
-void FitJpeg48x48(benchmark::State& state) { FitJpegInto(state, 48, 48); }
+void FitJpeg800x600(benchmark::State& state) {
+    FitJpegInto(state, 800, 600);
+}
+void FitJpeg48x48(benchmark::State& state) {
+    FitJpegInto(state, 48, 48);
+}
 
 void ShrinkTo800x600(benchmark::State& state) {
     const Size size = FitSize(FullRaster.Width(), FullRaster.Height(), 800, 600);
@@ -127,10 +98,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(photo, std::ios::binary);
-    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string original((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     FullRaster = DecodeJpeg(original);
     Baseline = EncodeJpeg(FullRaster, 90);
-    Progressive = EncodeProgressive(FullRaster, 90);
+    Progressive = EncodeJpeg(FullRaster, 90, true);
     std::cerr << photo << ": " << FullRaster.Width() << " x " << FullRaster.Height() << "\n";
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

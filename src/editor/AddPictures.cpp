@@ -32,7 +32,7 @@ void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
     if (!others.empty()) {
         std::string names;
         for (const auto& file : others)
-            names += "\n" + file.string();
+            (names += '\n') += file.string();
         Ask_.Inform(Texts_.LangText("Messages", "These files are no pictures Picturon can read:") +
                         names,
                     "");

@@ -42,8 +42,9 @@ void GalleryImport::Run(const std::filesystem::path& file) {
                 S_.State.Store().StoreThumb(id, number, thumb.SaveToBytes());
             }
         } catch (const EImageError& e) {
-            skipped += "\n" + S_.Texts.LangText("Messages", "Picture") + " " +
-                       std::to_string(number) + ": " + e.what();
+            skipped += '\n';
+            skipped += S_.Texts.LangText("Messages", "Picture");
+            skipped += ' ' + std::to_string(number) + ": " + e.what();
         }
         ini.DeleteKey(section, "Thumb");
         ini.DeleteKey(section, "Pic");

@@ -64,6 +64,7 @@ struct Compressor {
     unsigned long Size = 0;
     const Bitmap* Source = nullptr;
     int Quality = 0;
+    bool Progressive = false;
     Compressor() {
         SetUpErrors(reinterpret_cast<j_common_ptr>(&Info), Errors);
         jpeg_create_compress(&Info);
@@ -134,38 +135,14 @@ JpegHeader ReadJpegHeader(std::string_view bytes) {
 }
 
 Bitmap DecodeJpeg(std::string_view bytes, int scaleDenominator) {
-    Decompressor d;
-    // What changes after setjmp lives on the heap, so it keeps its value after a jump.
-    struct Output {
-        Bitmap Raster;
-        std::unique_ptr<JSAMPLE[]> CmykRow;
-    };
-    const auto out = std::make_unique<Output>();
-    if (setjmp(d.Errors.Jump))
-        throw EImageError(d.Errors.Message);
-    jpeg_mem_src(&d.Info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&d.Info, TRUE);
-    CheckSize(d.Info.image_width, d.Info.image_height);
-    const bool cmyk = d.Info.jpeg_color_space == JCS_CMYK || d.Info.jpeg_color_space == JCS_YCCK;
-    d.Info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    d.Info.scale_num = 1;
-    d.Info.scale_denom = static_cast<unsigned>(scaleDenominator);
-    jpeg_start_decompress(&d.Info);
-    out->Raster =
-        Bitmap(static_cast<int>(d.Info.output_width), static_cast<int>(d.Info.output_height));
-    if (cmyk)
-        out->CmykRow =
-            std::make_unique<JSAMPLE[]>(static_cast<std::size_t>(d.Info.output_width) * 4);
-    while (d.Info.output_scanline < d.Info.output_height) {
-        const int y = static_cast<int>(d.Info.output_scanline);
-        JSAMPROW row = cmyk ? out->CmykRow.get() : out->Raster.Row(y);
-        jpeg_read_scanlines(&d.Info, &row, 1);
-        if (cmyk)
-            CmykRowToBgr(row, out->Raster.Row(y), out->Raster.Width(), d.Info.saw_Adobe_marker);
-    }
-    jpeg_finish_decompress(&d.Info);
-    return std::move(out->Raster);
+    struct Raster : RowSink {
+        Bitmap Picture;
+        void Begin(int width, int height) override { Picture = Bitmap(width, height); }
+        std::uint8_t* Target(int y) override { return Picture.Row(y); }
+        void Ready(int) override {}
+    } raster;
+    DecodeJpegRows(bytes, scaleDenominator, raster);
+    return std::move(raster.Picture);
 }
 
 void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink) {
@@ -197,7 +174,7 @@ void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink)
     jpeg_finish_decompress(&d.Info);
 }
 
-std::string EncodeJpeg(const Bitmap& source, int quality) {
+std::string EncodeJpeg(const Bitmap& source, int quality, bool progressive) {
     if (source.Empty())
         throw EImageError("An empty picture cannot be saved as JPEG");
     Bitmap converted;
@@ -209,6 +186,7 @@ std::string EncodeJpeg(const Bitmap& source, int quality) {
     // Only what lives in c is used after setjmp, so a jump cannot find it clobbered.
     c.Source = source.Format() == PixelFormat::pf24bit ? &source : &converted;
     c.Quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+    c.Progressive = progressive;
     if (setjmp(c.Errors.Jump))
         throw EImageError(c.Errors.Message);
     jpeg_mem_dest(&c.Info, &c.Buffer, &c.Size);
@@ -218,6 +196,8 @@ std::string EncodeJpeg(const Bitmap& source, int quality) {
     c.Info.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&c.Info);
     jpeg_set_quality(&c.Info, c.Quality, TRUE);
+    if (c.Progressive)
+        jpeg_simple_progression(&c.Info);
     jpeg_start_compress(&c.Info, TRUE);
     while (c.Info.next_scanline < c.Info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(c.Source->Row(static_cast<int>(c.Info.next_scanline)));

@@ -39,8 +39,9 @@ public:
 // Decodes like DecodeJpeg, handing every row to sink as soon as it is decoded.
 void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink);
 
-// A baseline JPEG with libjpeg's default settings at quality 1 to 100.
-std::string EncodeJpeg(const Bitmap& bitmap, int quality);
+// A JPEG with libjpeg's default settings at quality 1 to 100: baseline, or progressive
+// when asked (test files and benchmarks).
+std::string EncodeJpeg(const Bitmap& bitmap, int quality, bool progressive = false);
 
 // Turns a raster by an EXIF orientation (1 to 8) into its upright form.
 Bitmap ApplyOrientation(Bitmap bitmap, int orientation);

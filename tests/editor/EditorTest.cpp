@@ -109,7 +109,7 @@ TEST_F(EditorTest, OtherPictureTypesAreStoredAsJpeg) {
     fixtures::WriteBytes(
         dir / "b.GIF",
         fixtures::GifFile({8, 4, {{255, 0, 0}, {0, 0, 255}}, std::vector<std::uint8_t>(32, 1)}));
-    fixtures::BmpSpec bmp{2, 2, 24};
+    fixtures::BmpContent bmp{2, 2, 24};
     bmp.Pixels = std::string(16, '\x20');
     fixtures::WriteBytes(dir / "c.bmp", fixtures::BmpFile(bmp));
     editor.AddPictureFiles({dir / "a.png", dir / "b.GIF", dir / "c.bmp"});

@@ -9,7 +9,7 @@
 #include <random>
 
 using namespace picturon;
-using fixtures::BmpSpec;
+using fixtures::BmpContent;
 
 namespace {
 
@@ -50,11 +50,11 @@ TEST_F(DecoderTest, PngWithTransparencyShowsWhiteUnderIt) {
 }
 
 TEST_F(DecoderTest, GifFirstFrameWithTransparencyAndInterlace) {
-    fixtures::GifSpec spec{4, 9, {Red, Green, Blue}, {}, 2, true};
+    fixtures::GifContent content{4, 9, {Red, Green, Blue}, {}, 2, true};
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 4; ++x)
-            spec.Indexes.push_back(static_cast<std::uint8_t>((x + y) % 3));
-    const Bitmap bitmap = Decode24("b.gif", fixtures::GifFile(spec));
+            content.Indexes.push_back(static_cast<std::uint8_t>((x + y) % 3));
+    const Bitmap bitmap = Decode24("b.gif", fixtures::GifFile(content));
     ASSERT_EQ(bitmap.Width(), 4);
     ASSERT_EQ(bitmap.Height(), 9);
     const Rgb expected[3] = {Red, Green, White};
@@ -67,7 +67,7 @@ TEST_F(DecoderTest, BitmapFilesKeepTheirPixelFormat) {
     const std::vector<Rgb> palette{Red, Green, Blue, White};
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpContent content;
         PixelFormat format;
     };
     // Each picture is 3 x 2 pixels: green, blue, white above blue, white, red (the 1-bit
@@ -157,7 +157,7 @@ TEST_F(DecoderTest, BitmapFilesKeepTheirPixelFormat) {
     const Rgb expected1bit[2][3] = {{Red, Blue, Red}, {Blue, Red, Blue}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TPicture picture = DecodePictureFile(Write("p.bmp", fixtures::BmpFile(c.spec)));
+        const TPicture picture = DecodePictureFile(Write("p.bmp", fixtures::BmpFile(c.content)));
         ASSERT_EQ(picture.Raster.Format(), c.format);
         ASSERT_EQ(picture.Width(), 3);
         ASSERT_EQ(picture.Height(), 2);
@@ -170,10 +170,10 @@ TEST_F(DecoderTest, BitmapFilesKeepTheirPixelFormat) {
 }
 
 TEST_F(DecoderTest, TopDownAnd32BitBitmaps) {
-    BmpSpec spec{2, 2, 32};
-    spec.TopDown = true;
-    spec.Pixels = std::string("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0\xFF\xFF\xFF\0", 16);
-    const TPicture picture = DecodePictureFile(Write("t.bmp", fixtures::BmpFile(spec)));
+    BmpContent content{2, 2, 32};
+    content.TopDown = true;
+    content.Pixels = std::string("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0\xFF\xFF\xFF\0", 16);
+    const TPicture picture = DecodePictureFile(Write("t.bmp", fixtures::BmpFile(content)));
     EXPECT_EQ(picture.Raster.Format(), PixelFormat::pf32bit);
     EXPECT_EQ(picture.Raster.PixelColor(0, 0), Red);
     EXPECT_EQ(picture.Raster.PixelColor(1, 0), Green);
@@ -195,9 +195,9 @@ TEST_F(DecoderTest, BadFilesGiveAnErrorNamingTheFile) {
     const std::string png = fixtures::PngFile(small);
     const std::string jpeg = EncodeJpeg(fixtures::Pattern(64, 64), 90);
     const std::string gif = fixtures::GifFile({2, 2, {Red, Blue}, {0, 1, 1, 0}});
-    BmpSpec bmpSpec{4, 4, 24};
-    bmpSpec.Pixels = std::string(48, '\x7F');
-    const std::string bmp = fixtures::BmpFile(bmpSpec);
+    BmpContent bmpContent{4, 4, 24};
+    bmpContent.Pixels = std::string(48, '\x7F');
+    const std::string bmp = fixtures::BmpFile(bmpContent);
 
     std::string badCrc = png;
     badCrc[30] ^= 0x55; // inside the header chunk

@@ -109,7 +109,7 @@ TEST(LoadJpegFromFileTest, TakesJpegBytesOrABitmapAndRefusesOtherTypes) {
     EXPECT_EQ(jpeg.SaveToBytes(), jpegBytes);
     EXPECT_EQ(jpeg.Quality(), 100);
 
-    fixtures::BmpSpec bmp{2, 1, 24};
+    fixtures::BmpContent bmp{2, 1, 24};
     bmp.Pixels = std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8);
     fixtures::WriteBytes(dir / "red-blue.bmp", fixtures::BmpFile(bmp));
     LoadJpegFromFile(jpeg, dir / "red-blue.bmp");

@@ -1,10 +1,11 @@
 #include "ImageFixtures.h"
 
+#include "JpegCodec.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <stdexcept>
 
@@ -48,30 +49,7 @@ std::string PngFile(const Bitmap& bgra) {
 }
 
 std::string ProgressiveJpeg(const Bitmap& bitmap, int quality) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(bitmap.Width());
-    info.image_height = static_cast<JDIMENSION>(bitmap.Height());
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bitmap.Row(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    return picturon::EncodeJpeg(bitmap, quality, true);
 }
 
 std::string WithExifOrientation(const std::string& jpeg, int orientation) {
@@ -98,39 +76,39 @@ int WriteToString(GifFileType* gif, const GifByteType* data, int length) {
 
 } // namespace
 
-std::string GifFile(const GifSpec& spec) {
+std::string GifFile(const GifContent& content) {
     std::string bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, WriteToString, &error);
     int depth = 1;
-    while ((1 << depth) < static_cast<int>(spec.Colors.size()))
+    while ((1 << depth) < static_cast<int>(content.Colors.size()))
         ++depth;
     std::vector<GifColorType> colors(std::size_t{1} << depth);
-    for (std::size_t i = 0; i < spec.Colors.size(); ++i)
-        colors[i] = {spec.Colors[i].R, spec.Colors[i].G, spec.Colors[i].B};
+    for (std::size_t i = 0; i < content.Colors.size(); ++i)
+        colors[i] = {content.Colors[i].R, content.Colors[i].G, content.Colors[i].B};
     ColorMapObject* map = GifMakeMapObject(1 << depth, colors.data());
     EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, spec.Width, spec.Height, depth, 0, map);
-    if (spec.Transparent >= 0) {
+    EGifPutScreenDesc(gif, content.Width, content.Height, depth, 0, map);
+    if (content.Transparent >= 0) {
         GraphicsControlBlock control{};
-        control.TransparentColor = spec.Transparent;
+        control.TransparentColor = content.Transparent;
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
     }
-    EGifPutImageDesc(gif, 0, 0, spec.Width, spec.Height, spec.Interlaced, nullptr);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(spec.Width));
+    EGifPutImageDesc(gif, 0, 0, content.Width, content.Height, content.Interlaced, nullptr);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(content.Width));
     auto put = [&](int row) {
-        std::memcpy(line.data(), spec.Indexes.data() + row * spec.Width, line.size());
-        EGifPutLine(gif, line.data(), spec.Width);
+        std::memcpy(line.data(), content.Indexes.data() + row * content.Width, line.size());
+        EGifPutLine(gif, line.data(), content.Width);
     };
-    if (spec.Interlaced) {
+    if (content.Interlaced) {
         const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; ++pass)
-            for (int row = start[pass]; row < spec.Height; row += step[pass])
+            for (int row = start[pass]; row < content.Height; row += step[pass])
                 put(row);
     } else {
-        for (int row = 0; row < spec.Height; ++row)
+        for (int row = 0; row < content.Height; ++row)
             put(row);
     }
     EGifCloseFile(gif, &error);
@@ -151,34 +129,34 @@ void Put32(std::string& s, std::uint32_t v) {
 
 } // namespace
 
-std::string BmpFile(const BmpSpec& spec) {
+std::string BmpFile(const BmpContent& content) {
     std::string info;
-    const bool masked = spec.Compression == 3;
+    const bool masked = content.Compression == 3;
     Put32(info, 40);
-    Put32(info, static_cast<std::uint32_t>(spec.Width));
-    Put32(info, static_cast<std::uint32_t>(spec.TopDown ? -spec.Height : spec.Height));
+    Put32(info, static_cast<std::uint32_t>(content.Width));
+    Put32(info, static_cast<std::uint32_t>(content.TopDown ? -content.Height : content.Height));
     Put16(info, 1);
-    Put16(info, static_cast<unsigned>(spec.Bits));
-    Put32(info, spec.Compression);
-    Put32(info, static_cast<std::uint32_t>(spec.Pixels.size()));
+    Put16(info, static_cast<unsigned>(content.Bits));
+    Put32(info, content.Compression);
+    Put32(info, static_cast<std::uint32_t>(content.Pixels.size()));
     Put32(info, 2835);
     Put32(info, 2835);
-    Put32(info, static_cast<std::uint32_t>(spec.Palette.size()));
+    Put32(info, static_cast<std::uint32_t>(content.Palette.size()));
     Put32(info, 0);
     if (masked)
-        for (std::uint32_t mask : spec.Masks)
+        for (std::uint32_t mask : content.Masks)
             Put32(info, mask);
-    for (const Rgb& c : spec.Palette) {
+    for (const Rgb& c : content.Palette) {
         info += static_cast<char>(c.B);
         info += static_cast<char>(c.G);
         info += static_cast<char>(c.R);
         info += '\0';
     }
     std::string file = "BM";
-    Put32(file, static_cast<std::uint32_t>(14 + info.size() + spec.Pixels.size()));
+    Put32(file, static_cast<std::uint32_t>(14 + info.size() + content.Pixels.size()));
     Put32(file, 0);
     Put32(file, static_cast<std::uint32_t>(14 + info.size()));
-    return file + info + spec.Pixels;
+    return file + info + content.Pixels;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -18,16 +18,16 @@ std::string ProgressiveJpeg(const picturon::Bitmap& bitmap, int quality);
 // The JPEG with an EXIF block holding the orientation inserted after its start marker.
 std::string WithExifOrientation(const std::string& jpeg, int orientation);
 
-struct GifSpec {
+struct GifContent {
     int Width = 0, Height = 0;
     std::vector<picturon::Rgb> Colors = {};
     std::vector<std::uint8_t> Indexes = {}; // row by row
     int Transparent = -1;
     bool Interlaced = false;
 };
-std::string GifFile(const GifSpec& spec);
+std::string GifFile(const GifContent& content);
 
-struct BmpSpec {
+struct BmpContent {
     int Width = 0, Height = 0, Bits = 24;
     std::uint32_t Compression = 0;
     std::vector<picturon::Rgb> Palette = {};
@@ -35,7 +35,7 @@ struct BmpSpec {
     std::string Pixels = {};               // stored rows, padding included, as the file holds them
     bool TopDown = false;
 };
-std::string BmpFile(const BmpSpec& spec);
+std::string BmpFile(const BmpContent& content);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
