@@ -288,7 +288,7 @@ void TMegaIni::LoadFormState(std::string_view section, FormWindow& window) const
     window.SetColor(ReadInteger(section, "Color", clBtnFace));
 }
 
-bool TMegaIni::ReadEncoded(std::string_view section, std::string_view ident) {
+bool TMegaIni::ReadEncoded(std::string_view section, std::string_view ident) const {
     const std::string text = ReadString(section, ident, {});
     if (text.empty())
         return false;

@@ -63,7 +63,8 @@ public:
         WriteString(section, ident, EncodeBinaryText(Buffer_));
     }
     // False, with the picture untouched, when the key is missing or empty.
-    bool ReadJPEG(std::string_view section, std::string_view ident, JpegPicture auto& picture) {
+    bool ReadJPEG(std::string_view section, std::string_view ident,
+                  JpegPicture auto& picture) const {
         if (!ReadEncoded(section, ident))
             return false;
         picture.LoadFromBytes(Buffer_);
@@ -81,12 +82,12 @@ private:
 
     std::ptrdiff_t IndexOfSection(std::string_view section) const;
     KeySearch FindKey(std::ptrdiff_t header, std::string_view ident) const;
-    bool ReadEncoded(std::string_view section, std::string_view ident);
+    bool ReadEncoded(std::string_view section, std::string_view ident) const;
     void SaveToFile() const;
 
     std::filesystem::path FileName_;
     std::vector<std::string> Lines_;
-    std::string Buffer_;
+    mutable std::string Buffer_; // work buffer of the picture values
 };
 
 bool IsSectionLine(std::string_view line);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace picturon {
+
+// "index.html" for language 1, "index2.html" for language 2.
+std::string IndexFileName(int language);
+
+// "#RRGGBB" of a colour value; system colours (negative values) show white.
+std::string HtmlColor(std::int32_t color);
+
+// A text made safe for a single-quoted JavaScript string inside an HTML attribute:
+// backslash, then "'", ">", "<" are escaped with a backslash and double quotes become
+// "&#34;".
+std::string ScriptEscape(std::string_view text);
+
+} // namespace picturon

@@ -1,0 +1,29 @@
+#include "HtmlText.h"
+
+#include "Colors.h"
+
+#include <gtest/gtest.h>
+
+using namespace picturon;
+
+TEST(HtmlTextTest, ColoursAreRedGreenBlueAndSystemColoursWhite) {
+    EXPECT_EQ(HtmlColor(255), "#FF0000");
+    EXPECT_EQ(HtmlColor(0x00FF00), "#00FF00");
+    EXPECT_EQ(HtmlColor(0xFF0000), "#0000FF");
+    EXPECT_EQ(HtmlColor(0x123456), "#563412");
+    EXPECT_EQ(HtmlColor(0), "#000000");
+    EXPECT_EQ(HtmlColor(clWindow), "#FFFFFF");
+    EXPECT_EQ(HtmlColor(clBtnFace), "#FFFFFF");
+}
+
+TEST(HtmlTextTest, ScriptTextsKeepTheScriptValid) {
+    EXPECT_EQ(ScriptEscape("Tom's <best> \"shot\""), "Tom\\'s \\<best\\> &#34;shot&#34;");
+    EXPECT_EQ(ScriptEscape("C:\\Fotos\\'"), "C:\\\\Fotos\\\\\\'");
+    EXPECT_EQ(ScriptEscape("plain"), "plain");
+    EXPECT_EQ(ScriptEscape(""), "");
+}
+
+TEST(HtmlTextTest, IndexFilesOfBothLanguages) {
+    EXPECT_EQ(IndexFileName(1), "index.html");
+    EXPECT_EQ(IndexFileName(2), "index2.html");
+}
