@@ -1,0 +1,78 @@
+#include "Frames.h"
+
+#include "FileIO.h"
+
+namespace picturon {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ListFrames(const fs::path& folder) {
+    std::vector<std::string> frames;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (!name.empty() && name.front() != '.' && it->is_directory(kind) && !it->is_symlink(kind))
+            frames.push_back(name);
+    }
+    return frames;
+}
+
+std::vector<std::string> FrameOpeningLines(int frame) {
+    if (frame == 1)
+        return {
+            "<br>",
+            "<table border=\"0\" align=\"center\" cellspacing=\"0\" cellpadding=\"0\" "
+            "bgcolor=\"#FFFFFF\">",
+            "<tr><td><img src=\"frame/tl.jpg\"></td><td background=\"frame/tc.jpg\"></td><td><img "
+            "src=\"frame/tr.jpg\"></td></tr>",
+            "<tr><td background=\"frame/ml.jpg\"></td><td>"};
+    if (frame == 2)
+        return {"<font size=\"1\">&nbsp;<br></font>",
+                "<table border=\"3\" align=\"center\" cellspacing=\"0\" cellpadding=\"0\" "
+                "bgcolor=\"#FFFFFF\">",
+                "<tr><td>"};
+    return {};
+}
+
+std::vector<std::string> FrameClosingLines(int frame) {
+    if (frame == 1)
+        return {
+            "</td><td background=\"frame/mr.jpg\"></td></tr>",
+            "<tr><td><img src=\"frame/bl.jpg\"></td><td background=\"frame/bc.jpg\"></td><td><img "
+            "src=\"frame/br.jpg\"></td></tr>",
+            "</table>"};
+    if (frame == 2)
+        return {"</td></tr></table>"};
+    return {};
+}
+
+void WriteFrameFiles(const fs::path& target, const fs::path& frameFolder) {
+    const fs::path out = target / "frame";
+    std::error_code error;
+    if (fs::is_directory(out, error))
+        return;
+    fs::create_directory(out, error);
+    for (const char* piece : FramePieces) {
+        if (!fs::is_regular_file(frameFolder / piece, error))
+            continue;
+        WriteFileReplacing(out / piece, ReadWholeFile(frameFolder / piece));
+    }
+}
+
+std::array<PiecePlace, 8> FramePreviewLayout(const std::array<PieceSize, 8>& s, int left, int top) {
+    enum { TL, TC, TR, ML, MR, BL, BC, BR };
+    std::array<PiecePlace, 8> p;
+    p[TL] = {left, top};
+    p[TC] = {p[TL].Left + s[TL].Width, top};
+    p[TR] = {p[TC].Left + s[TC].Width, top};
+    p[ML] = {left, p[TL].Top + s[TL].Height};
+    p[MR] = {p[TR].Left, p[TR].Top + s[TR].Height};
+    p[BL] = {left, p[ML].Top + s[ML].Height};
+    p[BC] = {p[TC].Left, p[BL].Top};
+    p[BR] = {p[TR].Left, p[BC].Top};
+    return p;
+}
+
+} // namespace picturon

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The eight pieces of a graphic frame, in the order they are loaded and written.
+inline constexpr std::array<const char*, 8> FramePieces = {"tl.jpg", "tc.jpg", "tr.jpg", "ml.jpg",
+                                                           "mr.jpg", "bl.jpg", "bc.jpg", "br.jpg"};
+
+// The frames found in the folder: its sub-folders, in the order the system lists
+// them, except those whose name begins with "."; a missing folder gives none.
+std::vector<std::string> ListFrames(const std::filesystem::path& folder);
+
+// The lines a page holds around its picture: frame 1 graphic, 2 HTML, 0 none.
+std::vector<std::string> FrameOpeningLines(int frame);
+std::vector<std::string> FrameClosingLines(int frame);
+
+// Writes the pieces of the frame folder into target/frame unless that folder exists.
+// A missing piece writes no file; pieces are copied byte for byte.
+void WriteFrameFiles(const std::filesystem::path& target, const std::filesystem::path& frameFolder);
+
+// Where the preview shows each piece, from the pieces' sizes, with the top left corner
+// at origin: corners and edges in a ring, each at its own size.
+struct PiecePlace {
+    int Left = 0, Top = 0;
+    friend bool operator==(const PiecePlace&, const PiecePlace&) = default;
+};
+struct PieceSize {
+    int Width = 0, Height = 0;
+};
+std::array<PiecePlace, 8> FramePreviewLayout(const std::array<PieceSize, 8>& sizes, int left,
+                                             int top);
+
+} // namespace picturon

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "GallerySettings.h"
+#include "GalleryStore.h"
+#include "MegaIni.h"
+#include "PictureExport.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// Writes the HTML pages of a gallery and, through PictureExport, the pictures they
+// show: one file per page and language.
+class PageGenerator {
+public:
+    struct Inputs {
+        GalleryStore& Store;
+        std::string GalleryId;
+        const TMegaIni& Texts; // the picture texts of the gallery
+        const GallerySettings& Settings;
+        int PageCount;
+        std::filesystem::path FramesFolder; // the program's frames
+        FlagPicture Flags;
+        std::function<void()> SlotDone; // one step of the progress per slot
+    };
+
+    explicit PageGenerator(Inputs inputs);
+
+    // Writes the page and every picture it refers to that does not exist yet.
+    void GeneratePage(int page, int language);
+
+    // The lines of a page, as GeneratePage writes them (pictures are exported too).
+    std::vector<std::string> PageLines(int page, int language);
+
+    std::filesystem::path Target() const { return Target_; }
+    static std::string PageFileName(int page, int language);
+
+private:
+    std::string LanguageSwitchEntry(int language);
+
+    Inputs In_;
+    std::filesystem::path Target_;
+    PictureExport Export_;
+};
+
+} // namespace picturon

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Bitmap.h"
+#include "GallerySettings.h"
+#include "GalleryStore.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace picturon {
+
+// The flag pictures of the language switch, 27 x 17 pixels, by position (0 blank).
+using FlagPicture = std::function<Bitmap(int position)>;
+
+// Writes the JPEG files a page refers to, each only when it does not exist yet, so the
+// second language of a page and pages of one run share them.
+class PictureExport {
+public:
+    PictureExport(GalleryStore& store, std::string galleryId, std::filesystem::path target,
+                  const GallerySettings& settings, FlagPicture flags);
+
+    // The picture of number in slot of the page folder: the enlarged picture, the page
+    // picture and the thumbnail. False when the number holds no picture.
+    bool ExportSlot(const std::string& pageFolder, int slot, int number);
+    void BlankThumbnail();
+    void BackgroundPicture();
+    void LanguageIcon(int language);
+
+    int Quality() const { return Quality_; }
+
+private:
+    void Save(const TJPEGImage& picture, const std::filesystem::path& file) const;
+
+    GalleryStore& Store_;
+    std::string GalleryId_;
+    std::filesystem::path Target_;
+    const GallerySettings& Settings_;
+    FlagPicture Flags_;
+    int Quality_;
+    int SmallWidth_, SmallHeight_, BigWidth_, BigHeight_;
+};
+
+} // namespace picturon

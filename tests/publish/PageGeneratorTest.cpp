@@ -1,0 +1,177 @@
+#include "PageGenerator.h"
+
+#include "Errors.h"
+#include "PublishHarness.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace picturon;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PageGeneratorTest : public testing::Test, public PublishHarness {
+protected:
+    bool Has(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+} // namespace
+
+TEST_F(PageGeneratorTest, AOnePagePageHasTheExactLines) {
+    AddPicture(3, 64, 48);
+    texts.WriteString("Pic3", "Title1", "Sea");
+    texts.WriteStrings("Pic3", "Description1", {"Blue"});
+    settings.Title1 = "My trip";
+    settings.TopColor = 255;
+    PageGenerator(Inputs()).GeneratePage(1, 1);
+
+    const std::string raw = fixtures::ReadBytes(Site() / "index.html");
+    EXPECT_EQ(raw.substr(raw.size() - 16), "</body></html>\r\n");
+    const auto lines = Lines("index.html");
+    EXPECT_EQ(lines[0], "<html><head><title>My trip</title><style>");
+    EXPECT_EQ(lines[1], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+    EXPECT_EQ(lines[36], "<body bgcolor=\"#FFFFFF\">");
+    EXPECT_EQ(lines[37], "<table border=\"0\" width=\"100%\" height=\"100%\"><tr><td>");
+    EXPECT_EQ(lines[38], "<table border=\"0\" cellspacing=\"0\" align=\"center\" width=\"70%\">");
+    EXPECT_EQ(
+        lines[39],
+        "<tr><td colspan=\"3\" bgcolor=\"#FF0000\"><center><font size=\"1\">&nbsp;<br></font>");
+    EXPECT_TRUE(Has(lines, "<center><br></center></td>"));
+    EXPECT_TRUE(Has(lines,
+                    "<a href=\"javascript:changeImage('page1/Image3.jpg','page1/Image3_org.jpg',"
+                    "'Sea','Blue ')\"><img src=\"page1/tn_Image3.jpg\" border=\"0\" "
+                    "alt=\"Sea\"></a></td>"));
+    EXPECT_TRUE(
+        Has(lines, "changeImage('page1/Image3.jpg','page1/Image3_org.jpg','Sea','Blue ');"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "<img src=\"tn_blank.jpg\"></td>"), 11);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "<tr>"), 6);
+    EXPECT_TRUE(Has(lines, "<center><font size=\"1\"></font><br>")); // both languages, no words
+    EXPECT_TRUE(Has(lines, "<br>"));                                 // language 1 without icon
+    EXPECT_EQ(lines.back(), "</body></html>");
+    for (const char* file :
+         {"page1/Image3.jpg", "page1/Image3_org.jpg", "page1/tn_Image3.jpg", "tn_blank.jpg"})
+        EXPECT_TRUE(fs::exists(Site() / file)) << file;
+    EXPECT_FALSE(fs::exists(Site() / "page1/Image1.jpg"));
+}
+
+TEST_F(PageGeneratorTest, PageLinksFileNamesAndTheLanguageSwitch) {
+    settings.PageWord2 = "Seite";
+    settings.Language1 = "Deutsch";
+    settings.Language2 = "English";
+    settings.LanguageIcon2 = 5;
+    PageGenerator generator(Inputs(3));
+    generator.GeneratePage(2, 2);
+    const auto lines = Lines("pageB2.html");
+    EXPECT_TRUE(Has(
+        lines, "<center><font size=\"1\">Seite</font><br><A HREF=\"index2.html\">1</A> "
+               "<A HREF=\"pageB2.html\">2</A> <A HREF=\"pageB3.html\">3</A> <br></center></td>"));
+    EXPECT_TRUE(Has(lines, "Deutsch<br>"));
+    EXPECT_TRUE(Has(lines, "<a href=\"index2.html\"><img src=\"Language2.jpg\" border=\"0\" "
+                           "alt=\"English\"></a>"));
+    EXPECT_EQ(Picture("Language2.jpg").Width(), 27);
+    EXPECT_FALSE(fs::exists(Site() / "Language1.jpg"));
+    EXPECT_TRUE(Has(lines, "changeImage('page2/Image0.jpg','page2/Image0_org.jpg','','');"));
+
+    settings.UseLanguage = 1;
+    PageGenerator(Inputs(3)).GeneratePage(1, 1);
+    EXPECT_FALSE(Has(Lines("index.html"), "Deutsch<br>"));
+    EXPECT_EQ(PageGenerator::PageFileName(4, 1), "pageA4.html");
+}
+
+TEST_F(PageGeneratorTest, ThePageOpensWithTheFirstTitledPicture) {
+    AddPicture(3, 20, 20);
+    AddPicture(5, 20, 20);
+    AddPicture(7, 20, 20);
+    texts.WriteString("Pic5", "Title1", "Tom's <best> \"shot\"");
+    texts.WriteStrings("Pic5", "Description1", {"a", "b"});
+    PageGenerator(Inputs()).GeneratePage(1, 1);
+    auto lines = Lines("index.html");
+    EXPECT_TRUE(Has(lines, "changeImage('page1/Image5.jpg','page1/Image5_org.jpg','Tom\\'s "
+                           "\\<best\\> &#34;shot&#34;','a b ');"));
+    EXPECT_TRUE(
+        Has(lines, "<a href=\"javascript:changeImage('page1/Image5.jpg','page1/Image5_org.jpg',"
+                   "'Tom\\'s \\<best\\> &#34;shot&#34;','a b ')\"><img src=\"page1/tn_Image5.jpg\" "
+                   "border=\"0\" alt=\"Tom\\'s \\<best\\> &#34;shot&#34;\"></a></td>"));
+
+    texts.EraseSection("Pic5");
+    PageGenerator(Inputs()).GeneratePage(1, 1);
+    EXPECT_TRUE(
+        Has(Lines("index.html"), "changeImage('page1/Image7.jpg','page1/Image7_org.jpg','','');"));
+}
+
+TEST_F(PageGeneratorTest, ExportedPicturesHaveTheirBoxSizes) {
+    settings.CenterColor = 0x00FF00; // green bars beside the page picture
+    settings.LeftColor = 0x0000FF;   // red bands on thumbnails
+    AddPicture(1, 1600, 900);
+    AddPicture(2, 640, 480);
+    AddPicture(3, 300, 400);
+    PageGenerator(Inputs()).GeneratePage(1, 1);
+
+    const Bitmap wideBig = Picture("page1/Image1_org.jpg");
+    EXPECT_EQ(wideBig.Width(), 800);
+    EXPECT_EQ(wideBig.Height(), 600);
+    EXPECT_GT(wideBig.PixelColor(400, 30).G, 240); // white bar above
+    EXPECT_LT(wideBig.PixelColor(400, 300).G, 80);
+    const Bitmap widePage = Picture("page1/Image1.jpg");
+    EXPECT_EQ(widePage.Width(), 400);
+    EXPECT_EQ(widePage.Height(), 300);
+    EXPECT_GT(widePage.PixelColor(200, 10).B, 200); // the white bars, scaled
+
+    EXPECT_EQ(Picture("page1/Image2_org.jpg").Width(), 640);
+    EXPECT_EQ(Picture("page1/Image2.jpg").Width(), 400);
+
+    EXPECT_EQ(Picture("page1/Image3_org.jpg").Width(), 300);
+    const Bitmap tallPage = Picture("page1/Image3.jpg");
+    EXPECT_EQ(tallPage.Width(), 400);
+    EXPECT_EQ(tallPage.Height(), 300);
+    const Rgb bar = tallPage.PixelColor(40, 150);
+    EXPECT_GT(bar.G, 200);
+    EXPECT_LT(bar.R, 60);
+    EXPECT_GT(tallPage.PixelColor(200, 150).R, 150);
+
+    const Bitmap thumb = Picture("page1/tn_Image1.jpg");
+    EXPECT_EQ(thumb.Width(), 48);
+    EXPECT_EQ(thumb.Height(), 48);
+    EXPECT_GT(thumb.PixelColor(24, 1).R, 200);
+    EXPECT_LT(thumb.PixelColor(24, 1).G, 60);
+    const Bitmap blank = Picture("tn_blank.jpg");
+    EXPECT_GT(blank.PixelColor(5, 5).R, 240);
+}
+
+TEST_F(PageGeneratorTest, TheSecondLanguageReusesThePictures) {
+    AddPicture(1, 100, 80);
+    PageGenerator generator(Inputs());
+    generator.GeneratePage(1, 1);
+    const auto written = fs::last_write_time(Site() / "page1/Image1.jpg");
+    fs::remove(Site() / "page1/tn_Image1.jpg");
+    fs::last_write_time(Site() / "page1/Image1.jpg", written - std::chrono::hours(1));
+    generator.GeneratePage(1, 2);
+    EXPECT_EQ(fs::last_write_time(Site() / "page1/Image1.jpg"), written - std::chrono::hours(1));
+    EXPECT_TRUE(fs::exists(Site() / "page1/tn_Image1.jpg")); // missing alone, made alone
+    EXPECT_TRUE(fs::exists(Site() / "index2.html"));
+}
+
+TEST_F(PageGeneratorTest, QualityIsClampedAndSizesMustBeWholeNumbers) {
+    AddPicture(1, 300, 200, std::nullopt);
+    settings.OutputQuality = "150";
+    PageGenerator(Inputs()).GeneratePage(1, 1);
+    const auto best = fixtures::ReadBytes(Site() / "page1/Image1_org.jpg").size();
+    fs::remove_all(Site() / "page1");
+    settings.OutputQuality = "0";
+    PageGenerator(Inputs()).GeneratePage(1, 1);
+    EXPECT_LT(fixtures::ReadBytes(Site() / "page1/Image1_org.jpg").size(), best / 3);
+
+    fs::remove_all(Site());
+    fs::create_directory(Site());
+    settings.MaxBigWidth = "8OO";
+    try {
+        PageGenerator(Inputs()).GeneratePage(1, 1);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Max big width"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(Site()));
+}
