@@ -45,4 +45,53 @@ std::string ScriptEscape(std::string_view text) {
     return escaped;
 }
 
+std::string ScriptBlockEscape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size() + 8);
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\'':
+            escaped += "\\'";
+            break;
+        case '"':
+            escaped += "\\x22";
+            break;
+        case '<':
+            escaped += "\\x3C";
+            break;
+        case '>':
+            escaped += "\\x3E";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string HtmlEscape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace picturon

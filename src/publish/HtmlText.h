@@ -17,4 +17,11 @@ std::string HtmlColor(std::int32_t color);
 // "&#34;".
 std::string ScriptEscape(std::string_view text);
 
+// A text made safe for a single-quoted string inside a <script> element, where HTML
+// entities are not decoded and "</script" would end the script.
+std::string ScriptBlockEscape(std::string_view text);
+
+// A text shown as HTML content: "&", "<" and ">" as entities.
+std::string HtmlEscape(std::string_view text);
+
 } // namespace picturon

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FirstPicture { // the picture a page shows when it opens
+struct FirstPicture { // the picture a page shows when it opens, texts as typed
     int Slot = 0;
     std::string Title;
     std::string Description;
@@ -82,11 +82,12 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
         "y = screen.height;",
         "Fenster = window.open('','', \"width=\"+x+\",height=\"+y+\",left=0,top=0, "
         "scrollbars=yes\");",
-        "Fenster.document.write('<html><title>" + ScriptEscape(title) + "</title><body>');",
+        "Fenster.document.write('<html><title>" + ScriptBlockEscape(HtmlEscape(title)) +
+            "</title><body>');",
         "Fenster.document.write('<table width=\"100%\" height=\"100%\"><tr><td>');",
         "Fenster.document.write('<center><h2>'+ATitle+'</h2><p><img src='+APic+' ></p>');",
         "Fenster.document.write('<a href=\"javascript:window.close();\">" +
-            ScriptEscape(closeWord) + "</a>');",
+            ScriptBlockEscape(HtmlEscape(closeWord)) + "</a>');",
         "Fenster.document.write('</td></tr></table></center>')",
         "Fenster.document.write('</body></html>');",
         "Fenster.document.close();",
@@ -139,15 +140,17 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
             In_.SlotDone();
         const int number = (page - 1) * 12 + slot;
         const bool occupied = Export_.ExportSlot(folder, slot, number);
-        std::string t, d;
+        std::string t, d; // as typed, each line of the description followed by a space
         if (occupied) {
             const std::string section = "Pic" + std::to_string(number);
             const std::string suffix = std::to_string(language);
-            t = ScriptEscape(In_.Texts.ReadString(section, "Title" + suffix, ""));
+            t = In_.Texts.ReadString(section, "Title" + suffix, "");
             for (const auto& line : In_.Texts.ReadStrings(section, "Description" + suffix))
-                d += ScriptEscape(line) + " ";
+                d += line + " ";
             if (first.Title.empty())
                 first = {slot, t, d};
+            t = ScriptEscape(t);
+            d = ScriptEscape(d);
         }
         if (slot % 2 == 1)
             add("<tr>");
@@ -179,8 +182,10 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
 
     const std::string n = std::to_string(first.Slot);
     add("<script language=\"JavaScript\">");
+    // Inside the script element entities are not decoded: its texts are escaped for it.
     add("changeImage('" + folder + "/Image" + n + ".jpg','" + folder + "/Image" + n +
-        "_org.jpg','" + first.Title + "','" + first.Description + "');");
+        "_org.jpg','" + ScriptBlockEscape(first.Title) + "','" +
+        ScriptBlockEscape(first.Description) + "');");
     add("</script>");
     add("</body></html>");
     return lines;

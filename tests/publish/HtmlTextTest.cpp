@@ -23,6 +23,12 @@ TEST(HtmlTextTest, ScriptTextsKeepTheScriptValid) {
     EXPECT_EQ(ScriptEscape(""), "");
 }
 
+TEST(HtmlTextTest, TextsInsideAScriptElementCannotEndIt) {
+    EXPECT_EQ(ScriptBlockEscape("Tom's </script> \"x\" \\ \n"),
+              "Tom\\'s \\x3C/script\\x3E \\x22x\\x22 \\\\ \\n");
+    EXPECT_EQ(HtmlEscape("a<b>&c"), "a&lt;b&gt;&amp;c");
+}
+
 TEST(HtmlTextTest, IndexFilesOfBothLanguages) {
     EXPECT_EQ(IndexFileName(1), "index.html");
     EXPECT_EQ(IndexFileName(2), "index2.html");

@@ -89,8 +89,9 @@ TEST_F(PageGeneratorTest, ThePageOpensWithTheFirstTitledPicture) {
     texts.WriteStrings("Pic5", "Description1", {"a", "b"});
     PageGenerator(Inputs()).GeneratePage(1, 1);
     auto lines = Lines("index.html");
+    // In the script element entities are not decoded, so the texts are escaped for it.
     EXPECT_TRUE(Has(lines, "changeImage('page1/Image5.jpg','page1/Image5_org.jpg','Tom\\'s "
-                           "\\<best\\> &#34;shot&#34;','a b ');"));
+                           "\\x3Cbest\\x3E \\x22shot\\x22','a b ');"));
     EXPECT_TRUE(
         Has(lines, "<a href=\"javascript:changeImage('page1/Image5.jpg','page1/Image5_org.jpg',"
                    "'Tom\\'s \\<best\\> &#34;shot&#34;','a b ')\"><img src=\"page1/tn_Image5.jpg\" "
