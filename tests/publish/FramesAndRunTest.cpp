@@ -1,5 +1,6 @@
 #include "CreateRun.h"
 #include "Errors.h"
+#include "FlagPictures.h"
 #include "Frames.h"
 #include "PublishHarness.h"
 
@@ -105,4 +106,19 @@ TEST_F(CreateRunTest, TheRootAndTheHomeFolderAreRefused) {
         EXPECT_THROW(CreateRun(Run(1)).Run(), Error) << target;
         EXPECT_EQ(fixtures::ReadBytes(dir / "home" / "index.html"), "keep");
     }
+}
+
+TEST(FlagPicturesTest, ShippedFlagsByPositionAndBlankOtherwise) {
+    const FlagPicture flags = FlagsFromFolder(fs::path(PICTURON_SOURCE_DIR) / "resources" / "Data");
+    const Bitmap britain = flags(1);
+    EXPECT_EQ(britain.Width(), 27);
+    EXPECT_EQ(britain.Height(), 17);
+    const Rgb centre = britain.PixelColor(13, 8); // the red cross
+    EXPECT_GT(centre.R, 150);
+    EXPECT_LT(centre.B, 100);
+    for (int position : {0, 104, -3}) {
+        const Bitmap blank = flags(position);
+        EXPECT_EQ(blank.PixelColor(13, 8), (Rgb{255, 255, 255}));
+    }
+    EXPECT_EQ(flags(103).Width(), 27);
 }
