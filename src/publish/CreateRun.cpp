@@ -42,7 +42,7 @@ void CreateRun::ClearOutput(const fs::path& target) {
         fs::remove_all(path);
 }
 
-void CreateRun::Run() {
+std::vector<std::string> CreateRun::Run() {
     const GallerySettings& s = In_.Pages.Settings;
     const fs::path target = s.TargetDirectory;
     if (target.empty())
@@ -77,6 +77,7 @@ void CreateRun::Run() {
         In_.Progress(100);
     if (s.Autostart && In_.OpenPage)
         In_.OpenPage(target / IndexFileName(s.UseLanguage == 2 ? 2 : 1));
+    return generator.Problems();
 }
 
 } // namespace picturon

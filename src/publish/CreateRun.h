@@ -21,7 +21,8 @@ public:
 
     explicit CreateRun(Inputs inputs) : In_(std::move(inputs)) {}
 
-    void Run();
+    // Returns what was left out (rows without a stored picture), one line each.
+    std::vector<std::string> Run();
 
     // Removes what a create run writes (index*.html, page[AB]*.html, page1 to page6,
     // frame, tn_blank.jpg, bgPic.jpg, Language1.jpg, Language2.jpg) and nothing else.

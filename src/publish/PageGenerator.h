@@ -36,6 +36,7 @@ public:
     std::vector<std::string> PageLines(int page, int language);
 
     std::filesystem::path Target() const { return Target_; }
+    const std::vector<std::string>& Problems() const { return Export_.Problems(); }
     static std::string PageFileName(int page, int language);
 
 private:

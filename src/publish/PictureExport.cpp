@@ -1,6 +1,7 @@
 #include "PictureExport.h"
 
 #include "Fit.h"
+#include "ImageError.h"
 #include "PadToBox.h"
 #include "SystemColors.h"
 #include "WholeNumber.h"
@@ -39,8 +40,12 @@ void PictureExport::Save(const TJPEGImage& picture, const fs::path& file) const 
 
 bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int number) {
     const auto stored = Store_.PictureForPage(GalleryId_, number);
-    if (!stored || stored->empty())
+    if (!stored)
         return false;
+    if (stored->empty()) {
+        Problems_.push_back("Picture " + std::to_string(number) + " has no stored picture.");
+        return false;
+    }
     const fs::path folder = Target_ / pageFolder;
     const std::string name = "Image" + std::to_string(slot);
     const fs::path page = folder / (name + ".jpg");
@@ -51,33 +56,39 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
     if (!needPictures && !needThumb)
         return true;
 
-    TJPEGImage picture;
-    picture.SetQuality(Quality_);
-    picture.LoadFromBytes(*stored);
-    if (needPictures) {
-        // The page picture is made from the enlarged one in memory, never decoded again.
-        FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),
-                static_cast<unsigned>(BigHeight_));
-        PadToBox(picture, BigWidth_, BigHeight_, White, false);
-        Save(picture, big);
-        FitJpeg(picture, picture, static_cast<unsigned>(SmallWidth_),
-                static_cast<unsigned>(SmallHeight_));
-        PadToBox(picture, SmallWidth_, SmallHeight_,
-                 Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White, false);
-        Save(picture, page);
-    }
-    if (needThumb) {
-        TJPEGImage small;
-        const std::string storedThumb = Store_.ThumbForPage(GalleryId_, number);
-        if (!storedThumb.empty()) {
-            small.LoadFromBytes(storedThumb);
-        } else {
-            TJPEGImage full;
-            full.LoadFromBytes(*stored);
-            FitJpeg(full, small, ThumbSize, ThumbSize);
+    try {
+        TJPEGImage picture;
+        picture.SetQuality(Quality_);
+        picture.LoadFromBytes(*stored);
+        if (needPictures) {
+            // The page picture is made from the enlarged one in memory, never decoded again.
+            FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),
+                    static_cast<unsigned>(BigHeight_));
+            PadToBox(picture, BigWidth_, BigHeight_, White, false);
+            Save(picture, big);
+            FitJpeg(picture, picture, static_cast<unsigned>(SmallWidth_),
+                    static_cast<unsigned>(SmallHeight_));
+            PadToBox(picture, SmallWidth_, SmallHeight_,
+                     Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White,
+                     false);
+            Save(picture, page);
         }
-        PadToBox(small, ThumbSize, ThumbSize, ResolveColor(Settings_.LeftColor), true);
-        Save(small, thumb);
+        if (needThumb) {
+            TJPEGImage small;
+            const std::string storedThumb = Store_.ThumbForPage(GalleryId_, number);
+            if (!storedThumb.empty()) {
+                small.LoadFromBytes(storedThumb);
+            } else {
+                TJPEGImage full;
+                full.LoadFromBytes(*stored);
+                FitJpeg(full, small, ThumbSize, ThumbSize);
+            }
+            PadToBox(small, ThumbSize, ThumbSize, ResolveColor(Settings_.LeftColor), true);
+            Save(small, thumb);
+        }
+    } catch (const EImageError& e) {
+        throw EImageError("Picture " + std::to_string(number) +
+                          " cannot be published: " + e.what());
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace picturon {
 
@@ -21,13 +22,16 @@ public:
                   const GallerySettings& settings, FlagPicture flags);
 
     // The picture of number in slot of the page folder: the enlarged picture, the page
-    // picture and the thumbnail. False when the number holds no picture.
+    // picture and the thumbnail. False when the number holds no picture; a row without
+    // a stored picture is left out and listed in Problems().
     bool ExportSlot(const std::string& pageFolder, int slot, int number);
     void BlankThumbnail();
     void BackgroundPicture();
     void LanguageIcon(int language);
 
     int Quality() const { return Quality_; }
+    // Pictures left out because their row holds no picture, one line each.
+    const std::vector<std::string>& Problems() const { return Problems_; }
 
 private:
     void Save(const TJPEGImage& picture, const std::filesystem::path& file) const;
@@ -39,6 +43,7 @@ private:
     FlagPicture Flags_;
     int Quality_;
     int SmallWidth_, SmallHeight_, BigWidth_, BigHeight_;
+    std::vector<std::string> Problems_;
 };
 
 } // namespace picturon

@@ -176,3 +176,21 @@ TEST_F(PageGeneratorTest, QualityIsClampedAndSizesMustBeWholeNumbers) {
     }
     EXPECT_TRUE(fs::is_empty(Site()));
 }
+
+TEST_F(PageGeneratorTest, ARowWithoutAPictureIsLeftOutAndABrokenOneNamed) {
+    AddPicture(1, 40, 40);
+    store.InsertPictureRow(id, 2); // no blobs at all
+    PageGenerator generator(Inputs());
+    generator.GeneratePage(1, 1);
+    EXPECT_EQ(generator.Problems(), (std::vector<std::string>{"Picture 2 has no stored picture."}));
+    EXPECT_TRUE(Has(Lines("index.html"), "<img src=\"tn_blank.jpg\"></td>"));
+    EXPECT_FALSE(fs::exists(Site() / "page1/Image2.jpg"));
+
+    store.StorePicture(id, 2, "not a picture");
+    try {
+        PageGenerator(Inputs()).GeneratePage(1, 1);
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Picture 2"), std::string::npos) << e.what();
+    }
+}
