@@ -85,7 +85,9 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
         "Fenster.document.write('<html><title>" + ScriptBlockEscape(HtmlEscape(title)) +
             "</title><body>');",
         "Fenster.document.write('<table width=\"100%\" height=\"100%\"><tr><td>');",
-        "Fenster.document.write('<center><h2>'+ATitle+'</h2><p><img src='+APic+' ></p>');",
+        // The title is written as text, so "<" in it shows instead of starting a tag.
+        "Fenster.document.write('<center><h2>'+ATitle.replace(/&/g,'&amp;').replace(/</g,'&lt;')+"
+        "'</h2><p><img src='+APic+' ></p>');",
         "Fenster.document.write('<a href=\"javascript:window.close();\">" +
             ScriptBlockEscape(HtmlEscape(closeWord)) + "</a>');",
         "Fenster.document.write('</td></tr></table></center>')",
