@@ -1,0 +1,111 @@
+// Publishes a 72-picture gallery (six pages, both languages) of real photos and
+// compares the time per picture with what libjpeg-turbo alone needs for the same
+// pictures: decoding each photo at its best DCT scale and encoding the three outputs.
+//   publish_bench PHOTO_FOLDER     (photos of at least 12 megapixels are used)
+#include "CreateRun.h"
+#include "Fit.h"
+#include "GalleryStore.h"
+#include "JpegCodec.h"
+#include "JpegImage.h"
+#include "RasterMemory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+using namespace picturon;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The top left part of a picture: photo content of an output's size, made without
+// resampling, so only the encoding is measured.
+Bitmap Corner(const Bitmap& picture, Size size) {
+    Bitmap part(size.Width, size.Height);
+    for (int y = 0; y < size.Height; ++y)
+        std::copy_n(picture.Row(y), static_cast<std::size_t>(size.Width) * 3, part.Row(y));
+    return part;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: publish_bench PHOTO_FOLDER\n";
+        return 2;
+    }
+    PrepareMemoryForPictures();
+    std::vector<std::string> photos;
+    for (const auto& entry : fs::directory_iterator(argv[1])) {
+        if (entry.path().extension() != ".jpg")
+            continue;
+        std::string bytes = Read(entry.path());
+        const JpegHeader header = ReadJpegHeader(bytes);
+        if (static_cast<long long>(header.Width) * header.Height >= 12'000'000)
+            photos.push_back(std::move(bytes));
+    }
+    if (photos.empty()) {
+        std::cerr << "no photo of 12 megapixels or more in " << argv[1] << "\n";
+        return 1;
+    }
+
+    const fs::path work = fs::temp_directory_path() / "picturon-publish-bench";
+    fs::remove_all(work);
+    fs::create_directories(work / "site");
+    TSQLiteDatabase db(work / "Picturon.db");
+    GalleryStore store(db);
+    store.EnsureTables();
+    store.InsertGallery("1.5", "Bench");
+    TMegaIni texts;
+    for (int number = 1; number <= 72; ++number) {
+        const std::string& photo = photos[static_cast<std::size_t>(number - 1) % photos.size()];
+        TJPEGImage picture;
+        picture.LoadFromBytes(photo);
+        TJPEGImage thumb;
+        FitJpeg(picture, thumb, 48, 48);
+        store.InsertPictureRow("1.5", number);
+        store.StorePicture("1.5", number, photo);
+        store.StoreThumb("1.5", number, thumb.SaveToBytes());
+        texts.WriteString("Pic" + std::to_string(number), "Title1",
+                          "Photo " + std::to_string(number));
+    }
+
+    GallerySettings settings;
+    settings.TargetDirectory = (work / "site").string();
+    const auto start = Clock::now();
+    CreateRun({{store, "1.5", texts, settings, 6, {}, {}, {}}, {}, {}, {}}).Run();
+    const double publish = Seconds(start) * 1000 / 72;
+
+    // libjpeg-turbo alone: the best-scale decode and the three encodes of every picture.
+    const auto reference = Clock::now();
+    for (int number = 1; number <= 72; ++number) {
+        const std::string& photo = photos[static_cast<std::size_t>(number - 1) % photos.size()];
+        const JpegHeader header = ReadJpegHeader(photo);
+        const Size big = FitSize(header.Width, header.Height, 800, 600);
+        const Size small = FitSize(big.Width, big.Height, 400, 300);
+        const Bitmap decoded = DecodeJpeg(
+            photo, CoveringScaleDenominator(header.Width, header.Height, big.Width, big.Height));
+        for (const Size& size : {big, small, Size{48, 48}})
+            EncodeJpeg(Corner(decoded, size), 80);
+    }
+    const double floor = Seconds(reference) * 1000 / 72;
+    std::printf("%zu photos of 12 MP or more, 72 pictures, 6 pages, 2 languages\n", photos.size());
+    std::printf("publish: %.1f ms per picture\nlibjpeg-turbo alone: %.1f ms per picture\nratio: "
+                "%.2f (target 1.30)\n",
+                publish, floor, publish / floor);
+    fs::remove_all(work);
+    return 0;
+}
