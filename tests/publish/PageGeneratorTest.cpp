@@ -194,3 +194,36 @@ TEST_F(PageGeneratorTest, ARowWithoutAPictureIsLeftOutAndABrokenOneNamed) {
         EXPECT_NE(std::string(e.what()).find("Picture 2"), std::string::npos) << e.what();
     }
 }
+
+TEST_F(PageGeneratorTest, BackgroundPictureAndMaximizedTable) {
+    const std::string background = EncodeJpeg(fixtures::Pattern(64, 64), 70);
+    settings.Background = 1;
+    settings.BackgroundPicture.LoadFromBytes(background);
+    settings.Maximized = true;
+    settings.CenterAlign = false;
+    settings.PictureFrame = 2;
+    PageGenerator(Inputs()).GeneratePage(1, 1);
+    const auto lines = Lines("index.html");
+    EXPECT_EQ(lines[36], "<body background=\"bgPic.jpg\">");
+    EXPECT_EQ(lines[37], "<table border=\"0\" cellspacing=\"0\" align=\"center\" width=\"100%\" "
+                         "height=\"100%\">");
+    EXPECT_TRUE(Has(lines,
+                    "<table border=\"3\" align=\"center\" cellspacing=\"0\" cellpadding=\"0\" "
+                    "bgcolor=\"#FFFFFF\">"));
+    const auto end = std::find(lines.begin(), lines.end(), "</table><br></p>");
+    ASSERT_NE(end, lines.end());
+    EXPECT_EQ(*(end + 1), "<script language=\"JavaScript\">"); // no centring table to close
+    EXPECT_EQ(fixtures::ReadBytes(Site() / "bgPic.jpg"), background);
+}
+
+TEST_F(PageGeneratorTest, ATargetThatCannotBeWrittenGivesAnErrorNamingIt) {
+    fs::remove_all(Site());
+    fixtures::WriteBytes(Site(), "a file where the folder should be");
+    try {
+        PageGenerator(Inputs()).GeneratePage(1, 1);
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(Site().string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fixtures::ReadBytes(Site()), "a file where the folder should be");
+}
