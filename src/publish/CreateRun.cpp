@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
+#include <string_view>
 
 namespace picturon {
 
@@ -13,15 +13,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a create run writes: index.html, index2.html, page[AB]<n>.html, the page folders
+// page1 to page6, frame, tn_blank.jpg, bgPic.jpg, Language1.jpg and Language2.jpg.
 bool IsOutput(const fs::directory_entry& entry) {
-    static const std::regex files(
-        R"((index\d*\.html|page[AB]\d+\.html|tn_blank\.jpg|bgPic\.jpg|Language[12]\.jpg))");
-    static const std::regex folders(R"((page[1-6]|frame))");
     const std::string name = entry.path().filename().string();
+    const std::string_view n = name;
     std::error_code error;
     if (entry.is_directory(error) && !entry.is_symlink(error))
-        return std::regex_match(name, folders);
-    return std::regex_match(name, files);
+        return n == "frame" ||
+               (n.size() == 5 && n.starts_with("page") && n[4] >= '1' && n[4] <= '6');
+    if (n == "tn_blank.jpg" || n == "bgPic.jpg" || n == "Language1.jpg" || n == "Language2.jpg")
+        return true;
+    if (!n.ends_with(".html"))
+        return false;
+    const std::string_view stem = n.substr(0, n.size() - 5);
+    if (stem.starts_with("index"))
+        return AllDigits(stem.substr(5));
+    return stem.size() > 5 && stem.starts_with("page") && (stem[4] == 'A' || stem[4] == 'B') &&
+           AllDigits(stem.substr(5));
 }
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
