@@ -4,6 +4,23 @@
 
 namespace picturon {
 
+namespace {
+
+// The text with every character that replacement maps to a text replaced by it.
+template <class Replacement> std::string Escaped(std::string_view text, Replacement replacement) {
+    std::string escaped;
+    escaped.reserve(text.size() + 8);
+    for (char c : text) {
+        if (const char* replaced = replacement(c))
+            escaped += replaced;
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
 std::string IndexFileName(int language) {
     return language == 2 ? "index2.html" : "index.html";
 }
@@ -19,79 +36,51 @@ std::string HtmlColor(std::int32_t color) {
 }
 
 std::string ScriptEscape(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size() + 8);
-    for (char c : text) {
+    return Escaped(text, [](char c) -> const char* {
         switch (c) {
         case '\\':
-            escaped += "\\\\";
-            break;
+            return "\\\\";
         case '\'':
-            escaped += "\\'";
-            break;
+            return "\\'";
         case '>':
-            escaped += "\\>";
-            break;
+            return "\\>";
         case '<':
-            escaped += "\\<";
-            break;
+            return "\\<";
         case '"':
-            escaped += "&#34;";
-            break;
+            return "&#34;";
         default:
-            escaped += c;
+            return nullptr;
         }
-    }
-    return escaped;
+    });
 }
 
 std::string ScriptBlockEscape(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size() + 8);
-    for (char c : text) {
+    return Escaped(text, [](char c) -> const char* {
         switch (c) {
         case '\\':
-            escaped += "\\\\";
-            break;
+            return "\\\\";
         case '\'':
-            escaped += "\\'";
-            break;
+            return "\\'";
         case '"':
-            escaped += "\\x22";
-            break;
+            return "\\x22";
         case '<':
-            escaped += "\\x3C";
-            break;
+            return "\\x3C";
         case '>':
-            escaped += "\\x3E";
-            break;
+            return "\\x3E";
         case '\n':
-            escaped += "\\n";
-            break;
+            return "\\n";
         case '\r':
-            escaped += "\\r";
-            break;
+            return "\\r";
         default:
-            escaped += c;
+            return nullptr;
         }
-    }
-    return escaped;
+    });
 }
 
 std::string HtmlEscape(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size() + 8);
-    for (char c : text) {
-        if (c == '&')
-            escaped += "&amp;";
-        else if (c == '<')
-            escaped += "&lt;";
-        else if (c == '>')
-            escaped += "&gt;";
-        else
-            escaped += c;
-    }
-    return escaped;
+    return Escaped(text, [](char c) -> const char* {
+        return c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
+    });
 }
 
 } // namespace picturon
