@@ -1,0 +1,149 @@
+#include "CurlFtpClient.h"
+
+#include "Errors.h"
+
+#include <cstdio>
+#include <curl/curl.h>
+
+namespace picturon {
+
+struct CurlFtpClient::Handle {
+    CURL* Curl = nullptr;
+    curl_slist* Commands = nullptr;
+    char Error[CURL_ERROR_SIZE] = {};
+    ~Handle() {
+        curl_slist_free_all(Commands);
+        if (Curl)
+            curl_easy_cleanup(Curl);
+    }
+};
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::size_t ReadFromFile(char* buffer, std::size_t size, std::size_t count, void* file) {
+    return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+}
+
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
+
+} // namespace
+
+CurlFtpClient::CurlFtpClient() : Handle_(std::make_unique<Handle>()) {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised)
+        throw Error("The FTP client could not be started.");
+}
+
+CurlFtpClient::~CurlFtpClient() {
+    Disconnect();
+}
+
+std::string CurlFtpClient::Url(const std::string& remotePath) const {
+    // Each name is escaped; a leading "/" is kept as an absolute path ("%2F").
+    std::string url = Base_;
+    std::string path = remotePath;
+    if (!path.empty() && path.front() == '/') {
+        url += "%2F";
+        path.erase(0, 1);
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto slash = path.find('/', start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        char* escaped =
+            curl_easy_escape(Handle_->Curl, name.c_str(), static_cast<int>(name.size()));
+        url += escaped ? escaped : "";
+        curl_free(escaped);
+        if (slash == std::string::npos)
+            break;
+        url += '/';
+        start = slash + 1;
+    }
+    return url;
+}
+
+void CurlFtpClient::Perform(const std::string& what) {
+    Handle_->Error[0] = '\0';
+    const CURLcode result = curl_easy_perform(Handle_->Curl);
+    if (result != CURLE_OK)
+        throw Error(what + ": " +
+                    (Handle_->Error[0] ? Handle_->Error : curl_easy_strerror(result)));
+}
+
+void CurlFtpClient::Connect(const std::string& server, const std::string& user,
+                            const std::string& password, bool passive) {
+    Disconnect();
+    Handle_ = std::make_unique<Handle>();
+    Handle_->Curl = curl_easy_init();
+    if (!Handle_->Curl)
+        throw Error("The FTP client could not be started.");
+    Base_ = "ftp://" + server + "/";
+    CURL* curl = Handle_->Curl;
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, Handle_->Error);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+    if (!passive)
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    // Logging in on the login folder tells at once whether server, user and password work.
+    curl_easy_setopt(curl, CURLOPT_URL, Base_.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    Perform("Connecting to " + server);
+}
+
+void CurlFtpClient::MakeDirectory(const std::string& remotePath) {
+    curl_slist_free_all(Handle_->Commands);
+    Handle_->Commands = curl_slist_append(nullptr, ("MKD " + remotePath).c_str());
+    CURL* curl = Handle_->Curl;
+    curl_easy_setopt(curl, CURLOPT_URL, Base_.c_str());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, Handle_->Commands);
+    try {
+        Perform("Creating " + remotePath);
+    } catch (...) {
+        curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+        throw;
+    }
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+}
+
+void CurlFtpClient::SendFile(const std::filesystem::path& local, const std::string& remotePath,
+                             bool text) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(local.c_str(), "rb"));
+    if (!file)
+        throw EInOutError("Cannot open file \"" + local.string() + "\"");
+    CURL* curl = Handle_->Curl;
+    const std::string url = Url(remotePath);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, file.get());
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, CURLFTP_CREATE_DIR_NONE);
+    try {
+        Perform("Sending " + remotePath);
+    } catch (...) {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+        throw;
+    }
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+}
+
+void CurlFtpClient::Disconnect() {
+    if (Handle_)
+        Handle_ = std::make_unique<Handle>();
+}
+
+} // namespace picturon
