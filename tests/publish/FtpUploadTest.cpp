@@ -5,7 +5,6 @@
 #include "ImageFixtures.h"
 #include "TempDir.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 using namespace picturon;
