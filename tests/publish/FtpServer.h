@@ -17,7 +17,8 @@
 
 extern char** environ;
 
-// A real FTP server (Debian's pyftpdlib) on 127.0.0.1 serving a folder, for one test.
+// A real FTP server (Debian's pyftpdlib) on 127.0.0.1 serving a folder, for one test,
+// and the port helpers of the test servers.
 class FtpServer {
 public:
     FtpServer(const std::filesystem::path& root, std::string user, std::string password)
@@ -46,7 +47,7 @@ public:
         if (posix_spawn(&Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             throw std::runtime_error("pyftpdlib could not be started");
         posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 200 && !Accepts(); ++i)
+        for (int i = 0; i < 200 && !Accepts(Port); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ~FtpServer() {
@@ -61,7 +62,6 @@ public:
     std::string User, Password;
     int Port;
 
-private:
     static int FreePort() {
         const int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -73,16 +73,17 @@ private:
         close(s);
         return ntohs(address.sin_port);
     }
-    bool Accepts() const {
+    static bool Accepts(int port) {
         const int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(Port));
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         const bool ok = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         close(s);
         return ok;
     }
 
+private:
     pid_t Pid = 0;
 };

@@ -1,0 +1,66 @@
+#include "VersionCheck.h"
+
+#include "Errors.h"
+
+#include <curl/curl.h>
+#include <memory>
+
+namespace picturon {
+
+namespace {
+
+struct CurlCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+std::string HttpGet(const std::string& url, const std::string& userAgent, long connectSeconds,
+                    long totalSeconds) {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    std::unique_ptr<CURL, CurlCleanup> curl(initialised ? curl_easy_init() : nullptr);
+    if (!curl)
+        throw Error("The HTTP client could not be started.");
+    std::string body;
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, connectSeconds);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, totalSeconds);
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Append);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    const CURLcode result = curl_easy_perform(curl.get());
+    if (result != CURLE_OK)
+        throw Error(url + ": " + curl_easy_strerror(result));
+    return body;
+}
+
+void CheckVersion(const std::string& versionUrl, const std::string& downloadUrl, Prompter& ask,
+                  const Translator& texts, const std::function<void(const std::string&)>& openUrl) {
+    std::string body;
+    try {
+        body = HttpGet(versionUrl, "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)");
+    } catch (const Error&) {
+        ask.Inform(texts.LangText("Messages", "Could not connect to the internet."), "");
+        return;
+    }
+    if (body == ProgramVersion) {
+        ask.Inform(texts.LangText("Messages", "You got the latest version."), "");
+        return;
+    }
+    std::string question = texts.LangText(
+        "Messages", "A newer version is available (%s). Do you want to download it now?");
+    if (const auto at = question.find("%s"); at != std::string::npos)
+        question.replace(at, 2, body);
+    if (ask.Confirm(question) && openUrl)
+        openUrl(downloadUrl);
+}
+
+} // namespace picturon

@@ -1,0 +1,83 @@
+#include "VersionCheck.h"
+
+#include "Errors.h"
+#include "FakePrompter.h"
+#include "FtpServer.h"
+#include "ImageFixtures.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace picturon;
+
+namespace {
+
+// Python's HTTP server on 127.0.0.1 serving a folder.
+class HttpServer {
+public:
+    explicit HttpServer(const std::filesystem::path& root) : Port(FtpServer::FreePort()) {
+        std::vector<std::string> args = {
+            "/usr/bin/python3", "-m",          "http.server", "--bind",
+            "127.0.0.1",        "--directory", root.string(), std::to_string(Port)};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn(&Pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 200 && !FtpServer::Accepts(Port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ~HttpServer() {
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(Port) + path;
+    }
+    int Port;
+
+private:
+    pid_t Pid = 0;
+};
+
+} // namespace
+
+TEST(VersionCheckTest, TheBodyIsComparedByteForByte) {
+    TempDir dir;
+    HttpServer server(dir.Path());
+    Translator texts;
+    std::vector<std::string> opened;
+    const auto check = [&](const std::string& body, bool agree) {
+        fixtures::WriteBytes(dir / "version.txt", body);
+        FakePrompter prompter;
+        prompter.confirmAnswers = {agree};
+        CheckVersion(server.Url("/version.txt"), server.Url("/setup.exe"), prompter, texts,
+                     [&](const std::string& url) { opened.push_back(url); });
+        return prompter.asked;
+    };
+    EXPECT_EQ(check("1.5c", true),
+              (std::vector<std::string>{"inform: You got the latest version."}));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(check("1.6", false),
+              (std::vector<std::string>{
+                  "confirm: A newer version is available (1.6). Do you want to download it now?"}));
+    EXPECT_TRUE(opened.empty());
+    for (const char* body : {"1.5c\r\n", "1.5C", "1.4"})
+        EXPECT_EQ(check(body, true).at(0).rfind("confirm: A newer version", 0), 0u) << body;
+    EXPECT_EQ(opened, std::vector<std::string>(3, server.Url("/setup.exe")));
+
+    FakePrompter prompter;
+    CheckVersion(server.Url("/missing.txt"), "", prompter, texts, {});
+    CheckVersion("http://127.0.0.1:" + std::to_string(FtpServer::FreePort()) + "/version.txt", "",
+                 prompter, texts, {});
+    EXPECT_EQ(prompter.asked,
+              std::vector<std::string>(2, "inform: Could not connect to the internet."));
+}
