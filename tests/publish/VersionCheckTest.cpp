@@ -2,15 +2,11 @@
 
 #include "Errors.h"
 #include "FakePrompter.h"
-#include "FtpServer.h"
 #include "ImageFixtures.h"
+#include "ServerProcess.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
 using namespace picturon;
 
@@ -19,33 +15,18 @@ namespace {
 // Python's HTTP server on 127.0.0.1 serving a folder.
 class HttpServer {
 public:
-    explicit HttpServer(const std::filesystem::path& root) : Port(FtpServer::FreePort()) {
-        std::vector<std::string> args = {
-            "/usr/bin/python3", "-m",          "http.server", "--bind",
-            "127.0.0.1",        "--directory", root.string(), std::to_string(Port)};
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn(&Pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 200 && !FtpServer::Accepts(Port); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ~HttpServer() {
-        kill(Pid, SIGTERM);
-        waitpid(Pid, nullptr, 0);
-    }
+    explicit HttpServer(const std::filesystem::path& root)
+        : Port(FreePort()),
+          Process_({"/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
+                    root.string(), std::to_string(Port)},
+                   Port) {}
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(Port) + path;
     }
     int Port;
 
 private:
-    pid_t Pid = 0;
+    ServerProcess Process_;
 };
 
 } // namespace
@@ -76,8 +57,8 @@ TEST(VersionCheckTest, TheBodyIsComparedByteForByte) {
 
     FakePrompter prompter;
     CheckVersion(server.Url("/missing.txt"), "", prompter, texts, {});
-    CheckVersion("http://127.0.0.1:" + std::to_string(FtpServer::FreePort()) + "/version.txt", "",
-                 prompter, texts, {});
+    CheckVersion("http://127.0.0.1:" + std::to_string(FreePort()) + "/version.txt", "", prompter,
+                 texts, {});
     EXPECT_EQ(prompter.asked,
               std::vector<std::string>(2, "inform: Could not connect to the internet."));
 }
