@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace picturon {
 
@@ -171,10 +172,11 @@ Bitmap DecodeBmp(std::string_view bytes) {
         throw EImageError("unknown bitmap header");
     }
     const bool topDown = height < 0;
+    // INT_MIN has no positive counterpart.
+    if (width < 0 || height == std::numeric_limits<int>::min())
+        throw EImageError("invalid bitmap size");
     if (topDown)
         height = -height;
-    if (width < 0 || height < 0)
-        throw EImageError("invalid bitmap size");
     if (static_cast<long long>(width) * height > MaxPicturePixels)
         throw EImageError("The picture is too large (" + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels)");

@@ -217,6 +217,9 @@ TEST_F(DecoderTest, BadFilesGiveAnErrorNamingTheFile) {
     hugeBmp[22] = '\xA0';
     hugeBmp[23] = '\x86';
     hugeBmp[24] = '\x01';
+    std::string minusMaxBmp = bmp; // height INT_MIN
+    minusMaxBmp[22] = minusMaxBmp[23] = minusMaxBmp[24] = '\x00';
+    minusMaxBmp[25] = '\x80';
     std::string hugeGif = gif;
     hugeGif[6] = hugeGif[7] = hugeGif[8] = hugeGif[9] = '\xFF';
     std::mt19937 random(7);
@@ -239,6 +242,7 @@ TEST_F(DecoderTest, BadFilesGiveAnErrorNamingTheFile) {
         {"noise.jpg", noise},
         {"huge.png", hugePng},
         {"huge.bmp", hugeBmp},
+        {"minus-max.bmp", minusMaxBmp},
         {"huge.gif", hugeGif},
         {"png-named.jpg", png},
         {"jpeg-named.png", jpeg},
