@@ -36,7 +36,7 @@ public:
         Prompter& Ask;
     };
 
-    AppRun(RunFolders folders, Windows windows, const Clock& clock);
+    AppRun(RunFolders folders, Windows windows, const Clock& clock, PasswordStore& passwords);
 
     // Raises the first error met; the steps after it are skipped.
     void StartUp();

@@ -114,6 +114,7 @@ void GalleryProjects::DeleteGallery() {
         return;
     S_.State.Store().DeleteGalleryPictures(entry->Id);
     S_.State.Store().DeleteGalleryRow(entry->Id);
+    S_.Passwords.Delete(entry->Id);
     Entries_.erase(Entries_.begin() + Selected_);
     Selected_ = -1;
     ShowList();

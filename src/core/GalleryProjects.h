@@ -5,6 +5,7 @@
 #include "EditorLink.h"
 #include "GalleriesView.h"
 #include "GalleryActions.h"
+#include "PasswordStore.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -24,6 +25,7 @@ public:
         Prompter& Ask;
         const Translator& Texts;
         const Clock& Time;
+        PasswordStore& Passwords;
         char DecimalSeparator = '.';
     };
 

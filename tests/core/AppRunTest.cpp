@@ -41,10 +41,12 @@ protected:
     FakeMainWindow window;
     FakePrompter prompter;
     SystemClock clock;
+    SessionPasswordStore passwords;
     AppRun run{
         {{(dir / "home").string(), "", (dir / "shared").string()}, std::nullopt, dir / "res"},
         {window, window, window, window, prompter},
-        clock};
+        clock,
+        passwords};
 };
 
 } // namespace
@@ -110,7 +112,7 @@ TEST_F(AppRunTest, ADataFolderThatCannotBeMadeShowsAsTheOpenError) {
 
 TEST_F(AppRunTest, ADataFolderGivenDirectlyIsMadeAndUsed) {
     AppRun scripted({{}, dir / "data" / "here", dir / "res"},
-                    {window, window, window, window, prompter}, clock);
+                    {window, window, window, window, prompter}, clock, passwords);
     prompter.listAnswers.push_back("English");
     scripted.StartUp();
     EXPECT_TRUE(fs::exists(dir / "data" / "here" / "Picturon.db"));

@@ -48,7 +48,8 @@ protected:
     FakePrompter prompter;
     Translator texts;
     FixedClock clock;
-    GalleryProjects projects{{state, window, window, prompter, texts, clock, '.'}};
+    SessionPasswordStore passwords;
+    GalleryProjects projects{{state, window, window, prompter, texts, clock, passwords, '.'}};
 };
 
 } // namespace
@@ -157,12 +158,15 @@ TEST_F(GalleryProjectsTest, DeletingAnotherGalleryLeavesNoGalleryOpen) {
     AddPictureRow(other, 1);
     const std::string open = NewGallery("Open");
     AddPictureRow(open, 1);
+    passwords.Write(other, "other's secret");
+    passwords.Write(open, "open's secret");
     projects.ListGalleries();
     projects.EntryClick(IndexOf(other));
 
     prompter.confirmAnswers = {false};
     projects.DeleteGallery();
     EXPECT_EQ(state.Store().SelectGalleries().size(), 2u);
+    EXPECT_TRUE(passwords.Read(other));
 
     window.events.clear();
     prompter.confirmAnswers = {true};
@@ -173,6 +177,8 @@ TEST_F(GalleryProjectsTest, DeletingAnotherGalleryLeavesNoGalleryOpen) {
     EXPECT_EQ(rows[0].Id, open);
     EXPECT_EQ(state.Store().PictureCount(other), 0);
     EXPECT_EQ(state.Store().PictureCount(open), 1);
+    EXPECT_FALSE(passwords.Read(other));
+    EXPECT_EQ(passwords.Read(open), "open's secret");
     EXPECT_EQ(window.list.size(), 1u);
     EXPECT_EQ(window.listSelection, -1);
     EXPECT_FALSE(window.galleryButtons);

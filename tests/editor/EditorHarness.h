@@ -51,6 +51,8 @@ public:
     FakePrompter prompter;
     picturon::Translator texts;
     FixedClock clock;
+    picturon::SessionPasswordStore passwords;
     picturon::Editor editor{state, window, prompter, texts};
-    picturon::GalleryProjects projects{{state, window, editor, prompter, texts, clock, '.'}};
+    picturon::GalleryProjects projects{
+        {state, window, editor, prompter, texts, clock, passwords, '.'}};
 };

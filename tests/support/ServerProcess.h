@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -40,23 +41,33 @@ inline bool Accepts(int port) {
     return ok;
 }
 
-// A test peer started as a process of its own (its errors silenced), which listens on
-// port before the constructor returns and is stopped with the object.
+// A test peer started as a process of its own (its errors silenced, its input empty),
+// ready before the constructor returns (or after five seconds of waiting) and stopped
+// with the object. env replaces the environment when not empty.
 class ServerProcess {
 public:
-    ServerProcess(std::vector<std::string> args, int port) {
-        std::vector<char*> argv;
+    ServerProcess(std::vector<std::string> args, int port)
+        : ServerProcess(std::move(args), [port] { return Accepts(port); }) {}
+
+    ServerProcess(std::vector<std::string> args, const std::function<bool()>& ready,
+                  std::vector<std::string> env = {}) {
+        std::vector<char*> argv, envp;
         for (auto& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
+        for (auto& variable : env)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawn(&Pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        const int failed = posix_spawnp(&Pid_, argv[0], &actions, nullptr, argv.data(),
+                                        env.empty() ? environ : envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (failed)
             throw std::runtime_error(args[0] + " could not be started");
-        for (int i = 0; i < 200 && !Accepts(port); ++i)
+        for (int i = 0; i < 200 && !ready(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ~ServerProcess() {

@@ -1,0 +1,41 @@
+#include "FallbackPasswordStore.h"
+
+#include "Errors.h"
+
+namespace picturon {
+
+template <class Action> bool FallbackPasswordStore::TryProtected(Action action) {
+    if (Failed_)
+        return false;
+    try {
+        action();
+        return true;
+    } catch (const Error& e) {
+        Failed_ = true;
+        Ask_.Inform(Texts_.LangText("Messages",
+                                    "FTP passwords cannot be remembered on this computer. "
+                                    "A password you enter is kept until Picturon is closed.") +
+                        "\n\n" + e.what(),
+                    "");
+        return false;
+    }
+}
+
+std::optional<std::string> FallbackPasswordStore::Read(const std::string& galleryId) {
+    std::optional<std::string> password;
+    if (TryProtected([&] { password = Protected_.Read(galleryId); }))
+        return password;
+    return Session_.Read(galleryId);
+}
+
+void FallbackPasswordStore::Write(const std::string& galleryId, const std::string& password) {
+    if (!TryProtected([&] { Protected_.Write(galleryId, password); }))
+        Session_.Write(galleryId, password);
+}
+
+void FallbackPasswordStore::Delete(const std::string& galleryId) {
+    Session_.Delete(galleryId);
+    TryProtected([&] { Protected_.Delete(galleryId); });
+}
+
+} // namespace picturon
