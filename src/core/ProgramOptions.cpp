@@ -24,6 +24,7 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
     options.StartColor = ini.ReadInteger("Messages", "Start color", clYellow);
     options.EndColor = ini.ReadInteger("Messages", "End color", clFuchsia);
     ini.LoadFormState("Window", window);
+    options.VersionFile = ini.ReadString("Internet", "Version file", DefaultVersionFile);
 
     options.LanguageEntries = ListFolder(ScriptsFolder());
     if (ini.ReadString("Language", "File", "").empty()) {

@@ -14,6 +14,10 @@
 
 namespace picturon {
 
+// Where the version check finds the current version's text; the installer lies beside it.
+inline constexpr const char* DefaultVersionFile =
+    "http://www.morbel.de/Freeware/Progs/Picturon/version.txt";
+
 // The program's own options, as the options page shows them.
 struct ProgramOptions {
     enum GeneralOption { DoNotShowExitDialog = 0, AutobackupDatabase = 1 };
@@ -22,9 +26,10 @@ struct ProgramOptions {
     int MenuPosition = 0;          // 0 left, 1 right
     std::int32_t StartColor = clYellow;
     std::int32_t EndColor = clFuchsia;
-    std::vector<std::string> LanguageEntries; // file names found in "LScripts"
-    int SelectedLanguage = -1;                // entry equal to the stored file, or -1
-    std::string LanguageFile;                 // "Language"/"File"
+    std::vector<std::string> LanguageEntries;     // file names found in "LScripts"
+    int SelectedLanguage = -1;                    // entry equal to the stored file, or -1
+    std::string LanguageFile;                     // "Language"/"File"
+    std::string VersionFile = DefaultVersionFile; // "Internet"/"Version file", never written
 
     bool MenuOnRight() const { return MenuPosition == 1; }
     std::string SelectedLanguageEntry() const {

@@ -24,8 +24,34 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::size_t ReadFromFile(char* buffer, std::size_t size, std::size_t count, void* file) {
-    return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+// A local file on its way to the server. In a text transfer libcurl turns every LF into
+// CR LF, so each CR LF pair is passed on as LF: the server then receives every line
+// once, ended by the network's CR LF, and stores it in its own convention.
+struct UploadSource {
+    std::FILE* File;
+    bool Text;
+};
+
+std::size_t ReadFromFile(char* buffer, std::size_t size, std::size_t count, void* data) {
+    const auto& source = *static_cast<UploadSource*>(data);
+    const std::size_t room = size * count;
+    if (!source.Text)
+        return std::fread(buffer, 1, room, source.File);
+    std::size_t out = 0;
+    while (out < room) {
+        int c = std::getc(source.File);
+        if (c == EOF)
+            break;
+        if (c == '\r') {
+            const int next = std::getc(source.File);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, source.File); // a CR of its own is content
+        }
+        buffer[out++] = static_cast<char>(c);
+    }
+    return out;
 }
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
@@ -129,7 +155,8 @@ void CurlFtpClient::SendFile(const std::filesystem::path& local, const std::stri
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, file.get());
+    UploadSource source{file.get(), text};
+    curl_easy_setopt(curl, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, CURLFTP_CREATE_DIR_NONE);
     try {

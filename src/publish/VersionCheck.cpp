@@ -11,6 +11,7 @@ namespace {
 
 struct CurlCleanup {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* body) {
@@ -26,9 +27,13 @@ std::string HttpGet(const std::string& url, const std::string& userAgent, long c
     std::unique_ptr<CURL, CurlCleanup> curl(initialised ? curl_easy_init() : nullptr);
     if (!curl)
         throw Error("The HTTP client could not be started.");
+    const std::unique_ptr<curl_slist, CurlCleanup> headers(
+        curl_slist_append(nullptr, "Accept: text/html, */*"));
     std::string body;
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl.get(), CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, connectSeconds);
@@ -42,8 +47,12 @@ std::string HttpGet(const std::string& url, const std::string& userAgent, long c
     return body;
 }
 
-void CheckVersion(const std::string& versionUrl, const std::string& downloadUrl, Prompter& ask,
-                  const Translator& texts, const std::function<void(const std::string&)>& openUrl) {
+std::string InstallerUrl(const std::string& versionFileUrl) {
+    return versionFileUrl.substr(0, versionFileUrl.rfind('/') + 1) + InstallerFileName;
+}
+
+void CheckVersion(const std::string& versionUrl, Prompter& ask, const Translator& texts,
+                  const std::function<void(const std::string&)>& openUrl) {
     std::string body;
     try {
         body = HttpGet(versionUrl, "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)");
@@ -60,7 +69,7 @@ void CheckVersion(const std::string& versionUrl, const std::string& downloadUrl,
     if (const auto at = question.find("%s"); at != std::string::npos)
         question.replace(at, 2, body);
     if (ask.Confirm(question) && openUrl)
-        openUrl(downloadUrl);
+        openUrl(InstallerUrl(versionUrl));
 }
 
 } // namespace picturon

@@ -1,6 +1,7 @@
 #include "DatabaseBackup.h"
 
 #include "Errors.h"
+#include "RecordingUi.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@ namespace {
 struct FixedClock : Clock {
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
     std::chrono::system_clock::time_point Now() const override { return now; }
-};
-
-struct RecordingUi : ProgressAndCursor {
-    std::vector<std::string> events;
-    void SetProgress(int percent) override { events.push_back(std::to_string(percent)); }
-    void SetBusy(bool busy) override { events.push_back(busy ? "busy" : "normal"); }
 };
 
 class DatabaseBackupTest : public testing::Test {

@@ -82,8 +82,10 @@ TEST_F(ProgramOptionsTest, StoredOptionsAreReadAndAStrangeFileSelectsNothing) {
     WriteFile(OptionsPath(), "[General]\r\nOption 1=1\r\nMenu position=1\r\n"
                              "[Messages]\r\nStart color=255\r\n"
                              "[Window]\r\nMaximized=1\r\nColor=-16777201\r\n"
-                             "[Language]\r\nFile=ENGLISH.LNG\r\n");
+                             "[Language]\r\nFile=ENGLISH.LNG\r\n"
+                             "[Internet]\r\nVersion file=http://127.0.0.1:8080/v.txt\r\n");
     ProgramOptions options = Load();
+    EXPECT_EQ(options.VersionFile, "http://127.0.0.1:8080/v.txt");
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_TRUE(options.General[ProgramOptions::DoNotShowExitDialog]);
     EXPECT_FALSE(options.General[ProgramOptions::AutobackupDatabase]);
@@ -97,6 +99,7 @@ TEST_F(ProgramOptionsTest, StoredOptionsAreReadAndAStrangeFileSelectsNothing) {
 
     WriteFile(OptionsPath(), "[Language]\r\nFile=Klingon.lng\r\n");
     options = Load();
+    EXPECT_EQ(options.VersionFile, "http://www.morbel.de/Freeware/Progs/Picturon/version.txt");
     EXPECT_EQ(options.SelectedLanguage, -1);
     EXPECT_EQ(translator.ActiveLanguageFile(), dir / "res/LScripts/Klingon.lng");
     EXPECT_EQ(dialogs.CaptionNo, "No");

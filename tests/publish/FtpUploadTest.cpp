@@ -1,11 +1,15 @@
 #include "FtpUpload.h"
 
 #include "CurlFtpClient.h"
+#include "FakePrompter.h"
 #include "FtpServer.h"
+#include "FtpTransfer.h"
 #include "ImageFixtures.h"
+#include "RecordingUi.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace picturon;
 namespace fs = std::filesystem;
@@ -55,7 +59,8 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
     client.Disconnect();
 
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/page1/Image1.jpg"), binary);
-    EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/index.html"), "<html>\r\nline\r\n</html>\r\n");
+    // Sent as text, stored in the server's own line ends.
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/index.html"), "<html>\nline\n</html>\n");
     EXPECT_FALSE(fs::exists(dir / "server/www/.hidden.jpg"));
     EXPECT_FALSE(fs::exists(dir / "server/www/.svn"));
     EXPECT_EQ(log.front(), "*** Starting FTP transfer ***");
@@ -75,12 +80,6 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/page1/Image1.jpg"), "new");
 }
 
-TEST_F(FtpUploadTest, AWrongPasswordFailsAtConnecting) {
-    FtpServer server(dir / "server", "picturon", "s3cret");
-    CurlFtpClient client;
-    EXPECT_THROW(client.Connect(server.Address(), "picturon", "wrong", false), std::exception);
-}
-
 TEST_F(FtpUploadTest, CancelSkipsTheRestAndTheLogHasNoCompletion) {
     FtpServer server(dir / "server", "picturon", "s3cret");
     CurlFtpClient client;
@@ -96,4 +95,108 @@ TEST_F(FtpUploadTest, CancelSkipsTheRestAndTheLogHasNoCompletion) {
 
     SaveTransferLog(log, dir / "FTPLog.txt");
     EXPECT_EQ(fixtures::ReadBytes(dir / "FTPLog.txt"), log[0] + "\r\n" + log[1] + "\r\n");
+}
+
+TEST_F(FtpUploadTest, TextFilesArriveLineForLineAndTheRemoteDirectoryIsAPlainPrefix) {
+    std::string notes;
+    for (int i = 0; i < 20000; ++i) // far beyond one read buffer of the client
+        notes += "line " + std::to_string(i) + (i % 7 ? "\r\n" : "\rCR of its own\r\n");
+    fixtures::WriteBytes(dir / "site" / "notes.HTML.txt", notes);
+    FtpServer server(dir / "server", "me@example.org", "pässwörd €");
+    CurlFtpClient client;
+    client.Connect(server.Address(), server.User, server.Password, true);
+    const auto log = Upload(client, "/www"); // no "/" added: "/wwwpage1", "/wwwindex.html"
+    client.Disconnect();
+
+    std::string expected = notes;
+    for (auto at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at))
+        expected.erase(at, 1);
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/wwwnotes.HTML.txt"), expected);
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/wwwpage1/Image1.jpg"), binary);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Creating directory /wwwpage1"), log.end());
+    EXPECT_EQ(log.back(), "*** Transfer completed. ***");
+}
+
+TEST_F(FtpUploadTest, AFileGoneOrAServerGoneGivesErrorLinesAndTheUploadGoesOn) {
+    for (int i = 0; i < 4; ++i)
+        fixtures::WriteBytes(dir / "site" / ("z" + std::to_string(i) + ".jpg"), binary);
+    std::optional<FtpServer> server(std::in_place, dir / "server", "picturon", "s3cret");
+    CurlFtpClient client;
+    client.Connect(server->Address(), server->User, server->Password, false);
+    const auto entries = ListTreeRelative(dir / "site");
+    std::size_t next = 0;
+    const auto log = Upload(client, "", {{}, [&] {
+                                             const std::string entry = entries[next++];
+                                             if (entry == "index.html")
+                                                 fs::remove(dir / "site" / entry);
+                                             if (next == entries.size() - 1)
+                                                 server.reset(); // the last two find no server
+                                             return false;
+                                         }});
+    const auto errors = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("ERROR!", 0) == 0;
+    });
+    EXPECT_EQ(errors, 3); // the vanished file and the last two entries
+    EXPECT_NE(std::find(log.begin(), log.end(), "ERROR! Could not transfer file index.html"),
+              log.end());
+    EXPECT_EQ(log.back(), "*** Transfer completed. ***");
+    EXPECT_EQ(log.size(), 1 + entries.size() + 3 + 1);
+}
+
+TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFailed) {
+    FtpServer server(dir / "server", "picturon", "s3cret");
+    const fs::path logFile = dir / "data" / "FTPLog.txt";
+    fs::create_directories(dir / "data");
+    struct Case {
+        const char* name;
+        std::string server, password;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"right login", server.Address(), "s3cret", true},
+        {"wrong password", server.Address(), "not-s3cret", false},
+        {"nobody listening", "127.0.0.1:" + std::to_string(FreePort()), "s3cret", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(logFile);
+        CurlFtpClient client;
+        RecordingUi ui;
+        FakePrompter prompter;
+        std::vector<fs::path> opened;
+        const FtpTransferRequest request{c.server, "picturon",   c.password, "",
+                                         false,    dir / "site", logFile,    true};
+        StartFtpTransfer(request, {client, ui, [] { return false; }, prompter, texts,
+                                   [&](const fs::path& file) { opened.push_back(file); }});
+        EXPECT_EQ(ui.events.front(), "busy");
+        EXPECT_EQ(ui.events.back(), "normal");
+        if (c.connects) {
+            EXPECT_TRUE(prompter.asked.empty());
+            EXPECT_EQ(opened, std::vector<fs::path>{logFile});
+            const std::string log = fixtures::ReadBytes(logFile);
+            EXPECT_EQ(log.rfind("*** Starting FTP transfer ***\r\n", 0), 0u);
+            EXPECT_NE(log.find("Transferring file page1/Image1.jpg\r\n"), std::string::npos);
+            EXPECT_EQ(log.find("s3cret"), std::string::npos);
+            EXPECT_EQ(ui.events[ui.events.size() - 2], "100");
+        } else {
+            ASSERT_EQ(prompter.asked.size(), 1u);
+            EXPECT_EQ(prompter.asked[0].rfind(
+                          "inform: FTP server connection failed. Transfer cancelled.\n\n", 0),
+                      0u);
+            EXPECT_EQ(prompter.asked[0].substr(prompter.asked[0].size() - 8), " [Error]");
+            EXPECT_EQ(prompter.asked[0].find(c.password), std::string::npos);
+            EXPECT_FALSE(fs::exists(logFile));
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+
+    // A log that cannot be saved cancels the transfer too.
+    CurlFtpClient client;
+    RecordingUi ui;
+    FakePrompter prompter;
+    StartFtpTransfer({server.Address(), "picturon", "s3cret", "", true, dir / "site",
+                      dir / "missing" / "FTPLog.txt", false},
+                     {client, ui, {}, prompter, texts, {}});
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_NE(prompter.asked[0].find("missing"), std::string::npos);
 }

@@ -12,13 +12,13 @@ using namespace picturon;
 
 namespace {
 
-// Python's HTTP server on 127.0.0.1 serving a folder.
+// An HTTP server on 127.0.0.1 serving a folder and recording the requests' headers.
 class HttpServer {
 public:
-    explicit HttpServer(const std::filesystem::path& root)
+    HttpServer(const std::filesystem::path& root, const std::filesystem::path& requestLog)
         : Port(FreePort()),
-          Process_({"/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
-                    root.string(), std::to_string(Port)},
+          Process_({"/usr/bin/python3", PICTURON_SOURCE_DIR "/tests/publish/http_server.py",
+                    std::to_string(Port), root.string(), requestLog.string()},
                    Port) {}
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(Port) + path;
@@ -33,14 +33,15 @@ private:
 
 TEST(VersionCheckTest, TheBodyIsComparedByteForByte) {
     TempDir dir;
-    HttpServer server(dir.Path());
+    HttpServer server(dir / "www", dir / "requests.log");
+    std::filesystem::create_directories(dir / "www" / "Progs");
     Translator texts;
     std::vector<std::string> opened;
     const auto check = [&](const std::string& body, bool agree) {
-        fixtures::WriteBytes(dir / "version.txt", body);
+        fixtures::WriteBytes(dir / "www" / "Progs" / "version.txt", body);
         FakePrompter prompter;
         prompter.confirmAnswers = {agree};
-        CheckVersion(server.Url("/version.txt"), server.Url("/setup.exe"), prompter, texts,
+        CheckVersion(server.Url("/Progs/version.txt"), prompter, texts,
                      [&](const std::string& url) { opened.push_back(url); });
         return prompter.asked;
     };
@@ -53,12 +54,15 @@ TEST(VersionCheckTest, TheBodyIsComparedByteForByte) {
     EXPECT_TRUE(opened.empty());
     for (const char* body : {"1.5c\r\n", "1.5C", "1.4"})
         EXPECT_EQ(check(body, true).at(0).rfind("confirm: A newer version", 0), 0u) << body;
-    EXPECT_EQ(opened, std::vector<std::string>(3, server.Url("/setup.exe")));
+    EXPECT_EQ(opened, std::vector<std::string>(3, server.Url("/Progs/picturon.tar.gz")));
+    const std::string requests = fixtures::ReadBytes(dir / "requests.log");
+    EXPECT_EQ(requests.substr(0, requests.find('\n')),
+              "/Progs/version.txt\tMozilla/4.0 (compatible; MSIE 6.0; Windows 98)\ttext/html, */*");
 
     FakePrompter prompter;
-    CheckVersion(server.Url("/missing.txt"), "", prompter, texts, {});
-    CheckVersion("http://127.0.0.1:" + std::to_string(FreePort()) + "/version.txt", "", prompter,
-                 texts, {});
+    CheckVersion(server.Url("/missing.txt"), prompter, texts, {});
+    CheckVersion("http://127.0.0.1:" + std::to_string(FreePort()) + "/version.txt", prompter, texts,
+                 {});
     EXPECT_EQ(prompter.asked,
               std::vector<std::string>(2, "inform: Could not connect to the internet."));
 }
