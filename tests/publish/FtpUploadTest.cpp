@@ -1,10 +1,12 @@
 #include "FtpUpload.h"
 
+#include "CreateRun.h"
 #include "CurlFtpClient.h"
 #include "FakePrompter.h"
 #include "FtpServer.h"
 #include "FtpTransfer.h"
 #include "ImageFixtures.h"
+#include "PublishHarness.h"
 #include "RecordingUi.h"
 #include "TempDir.h"
 
@@ -199,4 +201,46 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
                      {client, ui, {}, prompter, texts, {}});
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_NE(prompter.asked[0].find("missing"), std::string::npos);
+}
+
+TEST(FtpPublishTest, AGeneratedGalleryArrivesWholeWithTheExpectedLog) {
+    PublishHarness gallery;
+    for (int number : {1, 2, 13})
+        gallery.AddPicture(number, 120, 90, std::nullopt);
+    gallery.settings.UseLanguage = 0; // both languages
+    CreateRun({gallery.Inputs(2), {}, {}, gallery.dir / "home"}).Run();
+    const fs::path site = gallery.Site();
+    fs::create_directories(gallery.dir / "server" / "htdocs");
+    FtpServer server(gallery.dir / "server", "picturon", "s3cret");
+
+    CurlFtpClient client;
+    RecordingUi ui;
+    FakePrompter prompter;
+    const Translator texts;
+    StartFtpTransfer({server.Address(), "picturon", "s3cret", "/htdocs/", false, site,
+                      gallery.dir / "FTPLog.txt", false},
+                     {client, ui, {}, prompter, texts, {}});
+    ASSERT_TRUE(prompter.asked.empty()) << prompter.asked[0];
+
+    std::string expectedLog = "*** Starting FTP transfer ***\r\n";
+    int files = 0;
+    for (std::string entry : ListTreeRelative(site)) {
+        if (entry.back() == '/') {
+            entry.pop_back();
+            expectedLog += "Creating directory /htdocs/" + entry + "\r\n";
+            EXPECT_TRUE(fs::is_directory(gallery.dir / "server/htdocs" / entry)) << entry;
+            continue;
+        }
+        expectedLog += "Transferring file /htdocs/" + entry + "\r\n";
+        ++files;
+        std::string local = fixtures::ReadBytes(site / entry);
+        if (entry.find(".html") != std::string::npos)
+            for (auto at = local.find("\r\n"); at != std::string::npos; at = local.find("\r\n", at))
+                local.erase(at, 1);
+        EXPECT_EQ(fixtures::ReadBytes(gallery.dir / "server/htdocs" / entry), local) << entry;
+    }
+    expectedLog += "*** Transfer completed. ***\r\n";
+    EXPECT_EQ(fixtures::ReadBytes(gallery.dir / "FTPLog.txt"), expectedLog);
+    EXPECT_GT(files, 10);
+    EXPECT_TRUE(fs::exists(gallery.dir / "server/htdocs/page2/Image1.jpg"));
 }
