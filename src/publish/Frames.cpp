@@ -1,5 +1,6 @@
 #include "Frames.h"
 
+#include "AsciiText.h"
 #include "FileIO.h"
 
 namespace picturon {
@@ -46,6 +47,13 @@ std::vector<std::string> FrameClosingLines(int frame) {
     if (frame == 2)
         return {"</td></tr></table>"};
     return {};
+}
+
+std::string ChooseFrame(const std::vector<std::string>& frames, const std::string& frameName) {
+    for (const auto& frame : frames)
+        if (EqualsIgnoreCase(frame, frameName))
+            return frame;
+    return frames.empty() ? std::string() : frames.front();
 }
 
 void WriteFrameFiles(const fs::path& target, const fs::path& frameFolder) {

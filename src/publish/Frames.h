@@ -15,6 +15,11 @@ inline constexpr std::array<const char*, 8> FramePieces = {"tl.jpg", "tc.jpg", "
 // them, except those whose name begins with "."; a missing folder gives none.
 std::vector<std::string> ListFrames(const std::filesystem::path& folder);
 
+// The frame a gallery uses: the listed frame named frameName (letter case ignored),
+// else the first listed one; empty when none is listed. Only a listed name is ever
+// returned, so a name from a settings text cannot lead out of the frames folder.
+std::string ChooseFrame(const std::vector<std::string>& frames, const std::string& frameName);
+
 // The lines a page holds around its picture: frame 1 graphic, 2 HTML, 0 none.
 std::vector<std::string> FrameOpeningLines(int frame);
 std::vector<std::string> FrameClosingLines(int frame);

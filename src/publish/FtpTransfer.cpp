@@ -17,7 +17,7 @@ std::string Detail(std::string what, const std::string& password) {
 
 } // namespace
 
-void StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services) {
+bool StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services) {
     const BusyCursor busy(services.Ui);
     try {
         services.Client.Connect(request.Server, request.User, request.Password, request.Passive);
@@ -27,6 +27,8 @@ void StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServic
         SaveTransferLog(log, request.LogFile);
         if (request.ShowLog && services.OpenFile)
             services.OpenFile(request.LogFile);
+        services.Client.Disconnect();
+        return true;
     } catch (const std::exception& e) {
         services.Ask.Inform(services.Texts.LangText(
                                 "Messages", "FTP server connection failed. Transfer cancelled.") +
@@ -34,6 +36,7 @@ void StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServic
                             services.Texts.LangText("Captions", "Error"));
     }
     services.Client.Disconnect();
+    return false;
 }
 
 } // namespace picturon

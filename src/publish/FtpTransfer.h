@@ -32,7 +32,7 @@ struct FtpTransferServices {
 // The Start button of the FTP page: connects, uploads the gallery, saves the log
 // (opening it when asked) and disconnects. A failed connection or login, or a log that
 // cannot be saved, tells the user the transfer was cancelled; a failed connection
-// leaves no log.
-void StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services);
+// leaves no log. True when the transfer reached its end or was cancelled by the user.
+bool StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services);
 
 } // namespace picturon

@@ -136,7 +136,9 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
 
     FirstPicture first;
     if (s.PictureFrame == 1)
-        WriteFrameFiles(Target_, In_.FramesFolder / s.FrameName);
+        if (const auto frame = ChooseFrame(ListFrames(In_.FramesFolder), s.FrameName);
+            !frame.empty())
+            WriteFrameFiles(Target_, In_.FramesFolder / frame);
     for (int slot = 1; slot <= 12; ++slot) {
         if (In_.SlotDone)
             In_.SlotDone();

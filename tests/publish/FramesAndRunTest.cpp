@@ -19,6 +19,12 @@ TEST(FramesTest, OnlyFoldersWhoseNameDoesNotBeginWithADotAreFrames) {
     std::sort(frames.begin(), frames.end());
     EXPECT_EQ(frames, (std::vector<std::string>{"Gold", "Wood"}));
     EXPECT_TRUE(ListFrames(dir / "missing").empty());
+
+    EXPECT_EQ(ChooseFrame(frames, "gold"), "Gold");
+    EXPECT_EQ(ChooseFrame(frames, "Wood"), "Wood");
+    for (const char* other : {"", "Oak", "../Gold", ".svn"})
+        EXPECT_EQ(ChooseFrame(frames, other), frames.front()) << other;
+    EXPECT_EQ(ChooseFrame({}, "Gold"), "");
 }
 
 TEST(FramesTest, ThePreviewPutsThePiecesInARing) {

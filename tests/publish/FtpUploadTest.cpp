@@ -168,8 +168,10 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
         std::vector<fs::path> opened;
         const FtpTransferRequest request{c.server, "picturon",   c.password, "",
                                          false,    dir / "site", logFile,    true};
-        StartFtpTransfer(request, {client, ui, [] { return false; }, prompter, texts,
-                                   [&](const fs::path& file) { opened.push_back(file); }});
+        EXPECT_EQ(
+            StartFtpTransfer(request, {client, ui, [] { return false; }, prompter, texts,
+                                       [&](const fs::path& file) { opened.push_back(file); }}),
+            c.connects);
         EXPECT_EQ(ui.events.front(), "busy");
         EXPECT_EQ(ui.events.back(), "normal");
         if (c.connects) {
