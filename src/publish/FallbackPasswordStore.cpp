@@ -4,13 +4,16 @@
 
 namespace picturon {
 
-template <class Action> bool FallbackPasswordStore::TryProtected(Action action) {
+template <class Action> bool FallbackPasswordStore::TryProtected(Action action, bool tell) {
     if (Failed_)
         return false;
     try {
         action();
         return true;
     } catch (const Error& e) {
+        // A password that could not be removed was not lost: nothing to tell yet.
+        if (!tell)
+            return false;
         Failed_ = true;
         Ask_.Inform(Texts_.LangText("Messages",
                                     "FTP passwords cannot be remembered on this computer. "
@@ -23,19 +26,19 @@ template <class Action> bool FallbackPasswordStore::TryProtected(Action action) 
 
 std::optional<std::string> FallbackPasswordStore::Read(const std::string& galleryId) {
     std::optional<std::string> password;
-    if (TryProtected([&] { password = Protected_.Read(galleryId); }))
+    if (TryProtected([&] { password = Protected_.Read(galleryId); }, true))
         return password;
     return Session_.Read(galleryId);
 }
 
 void FallbackPasswordStore::Write(const std::string& galleryId, const std::string& password) {
-    if (!TryProtected([&] { Protected_.Write(galleryId, password); }))
+    if (!TryProtected([&] { Protected_.Write(galleryId, password); }, true))
         Session_.Write(galleryId, password);
 }
 
 void FallbackPasswordStore::Delete(const std::string& galleryId) {
     Session_.Delete(galleryId);
-    TryProtected([&] { Protected_.Delete(galleryId); });
+    TryProtected([&] { Protected_.Delete(galleryId); }, false);
 }
 
 } // namespace picturon

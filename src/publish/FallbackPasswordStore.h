@@ -24,7 +24,7 @@ public:
     bool Remembers() const { return !Failed_; }
 
 private:
-    template <class Action> bool TryProtected(Action action);
+    template <class Action> bool TryProtected(Action action, bool tell);
 
     PasswordStore& Protected_;
     Prompter& Ask_;

@@ -112,7 +112,10 @@ TEST_F(PasswordStoreTest, WithoutASecretServiceThePasswordLastsTheSessionAndTheU
 
     passwords.Delete("1700000000004");
     EXPECT_EQ(passwords.Read("1700000000004"), std::nullopt);
-    FallbackPasswordStore nextRun(absent, prompter, texts);
+    FakePrompter quiet;
+    FallbackPasswordStore nextRun(absent, quiet, texts);
+    nextRun.Delete("1700000000005"); // nothing lost, nothing to tell
+    EXPECT_TRUE(quiet.asked.empty());
     EXPECT_EQ(nextRun.Read("1700000000005"), std::nullopt);
 }
 

@@ -1,0 +1,68 @@
+#include "CliSession.h"
+
+#include "Errors.h"
+#include "MegaIni.h"
+
+namespace picturon::cli {
+
+namespace {
+
+DataFolders ChooseFolders(const std::optional<std::filesystem::path>& dataFolder) {
+    return dataFolder ? DataFolders::At(*dataFolder)
+                      : DataFolders::Choose(DataFolderEnvironment::FromProcess());
+}
+
+} // namespace
+
+CliSession::CliSession(const std::optional<std::filesystem::path>& dataFolder, std::ostream& err,
+                       bool terminal)
+    : Folders(ChooseFolders(dataFolder)), Resources(ResourceFolder(ProgramFolder())),
+      Progress(err, terminal), Ask(err) {
+    try {
+        State.OpenDatabase(Folders.DatabasePath());
+    } catch (const Error& e) {
+        throw Error(Folders.DatabasePath().string() + ": " + e.what());
+    }
+    // The language the desktop program was last set to; never asked here.
+    const TMegaIni options(Folders.OptionsPath());
+    Texts.SetActiveLanguageFile(Resources / "LScripts" /
+                                options.ReadString("Language", "File", "English.lng"));
+    Pictures.Connect(Projects);
+}
+
+GalleryListEntry CliSession::FindGallery(const std::string& idOrName) {
+    const auto galleries = State.Store().SelectGalleries();
+    std::vector<GalleryListEntry> named;
+    for (const auto& gallery : galleries) {
+        if (gallery.Id == idOrName)
+            return gallery;
+        if (gallery.Name == idOrName)
+            named.push_back(gallery);
+    }
+    if (named.size() == 1)
+        return named.front();
+    if (named.empty())
+        throw Error("no gallery has the Id or name \"" + idOrName + "\"");
+    std::string ids;
+    for (const auto& gallery : named) {
+        if (!ids.empty())
+            ids += ", ";
+        ids += gallery.Id;
+    }
+    throw Error("several galleries are named \"" + idOrName + "\" (Ids " + ids + "): give the Id");
+}
+
+void CliSession::Select(const GalleryListEntry& gallery) {
+    Projects.ListGalleries();
+    const auto& entries = Projects.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Id == gallery.Id)
+            Projects.EntryClick(static_cast<int>(i));
+}
+
+void CliSession::Open(const GalleryListEntry& gallery) {
+    Select(gallery);
+    Projects.LoadGallery();
+}
+
+} // namespace picturon::cli

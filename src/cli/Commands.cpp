@@ -1,0 +1,326 @@
+// The commands of picturon-cli: each opens the session and calls the gallery, editor
+// and publishing classes the desktop program uses, then prints what came of it.
+#include "Commands.h"
+
+#include "AsciiText.h"
+#include "CliSession.h"
+#include "CreateRun.h"
+#include "CurlFtpClient.h"
+#include "DatabaseBackup.h"
+#include "FileIO.h"
+#include "FlagPictures.h"
+#include "FtpTransfer.h"
+#include "GalleryImport.h"
+#include "GallerySettings.h"
+#include "JsonText.h"
+#include "PictureFile.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace picturon::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int PageCount(const TMegaIni& settings) {
+    return settings.ReadInteger("Gallery", "LastPage", 1);
+}
+
+TMegaIni StoredSettings(CliSession& session, const std::string& id) {
+    TMegaIni settings;
+    if (const auto text = session.State.Store().LoadGallerySettings(id))
+        settings.LoadFromStream(*text);
+    return settings;
+}
+
+int List(CliSession& session, const CommandLine& line, const Streams& io) {
+    const bool json = line.Has("--json");
+    auto& store = session.State.Store();
+    std::string separator;
+    io.Out << (json ? "[" : "Id\tName\tPictures\tPages\n");
+    for (const auto& gallery : store.SelectGalleries()) {
+        const int pictures = store.PictureCount(gallery.Id);
+        const int pages = PageCount(StoredSettings(session, gallery.Id));
+        if (json)
+            io.Out << separator << "\n  {\"id\": " << JsonString(gallery.Id)
+                   << ", \"name\": " << JsonString(gallery.Name) << ", \"pictures\": " << pictures
+                   << ", \"pages\": " << pages << "}";
+        else
+            io.Out << gallery.Id << "\t" << gallery.Name << "\t" << pictures << "\t" << pages
+                   << "\n";
+        separator = ",";
+    }
+    if (json)
+        io.Out << (separator.empty() ? "]\n" : "\n]\n");
+    return 0;
+}
+
+int New(CliSession& session, const CommandLine& line, const Streams& io) {
+    const std::string& name = line.Operands[0];
+    if (name.empty())
+        throw UsageError("a gallery needs a name");
+    session.Ask.Answers = {name};
+    session.Projects.NewGallery();
+    session.Projects.SaveGallerySettings();
+    io.Out << session.State.GalleryId << "\n";
+    return 0;
+}
+
+int ParseNumber(const std::string& text) {
+    int number = 0;
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos ||
+        (number = std::stoi(text)) < 1 || number > Editor::MaxPictures)
+        throw UsageError("--at needs a picture number from 1 to 72, not \"" + text + "\"");
+    return number;
+}
+
+int Add(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    std::vector<fs::path> files(line.Operands.begin() + 1, line.Operands.end());
+    for (const auto& file : files) {
+        std::error_code error;
+        if (!fs::is_regular_file(file, error))
+            throw Error("\"" + file.string() + "\" is not a file");
+        if (!IsSupportedPictureFile(file))
+            throw Error(PictureErrorText(file, "Picturon reads JPEG, PNG, GIF and BMP files only"));
+    }
+    int first = 1;
+    if (line.Has("--at")) {
+        first = ParseNumber(line.Options.at("--at"));
+    } else {
+        for (int number = Editor::MaxPictures; number >= 1; --number)
+            if (session.State.Store().PictureNumberTaken(gallery.Id, number)) {
+                first = number + 1;
+                break;
+            }
+    }
+    const int room = Editor::MaxPictures - first + 1;
+    if (static_cast<int>(files.size()) > room)
+        throw Error("\"" + gallery.Name + "\" has room for " + std::to_string(std::max(room, 0)) +
+                    " more pictures from number " + std::to_string(first) +
+                    " on (a gallery holds 72)");
+
+    session.Open(gallery);
+    session.Pictures.SetPageOffset((first - 1) / Editor::Cells * Editor::Cells);
+    session.Pictures.Image1Click((first - 1) % Editor::Cells + 1);
+    try {
+        session.Pictures.AddPictureFiles(files);
+    } catch (const Error&) {
+        // What was added before the bad file keeps its texts.
+        session.Projects.SaveGallerySettings();
+        throw;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        io.Out << first + static_cast<int>(i) << "\t" << files[i].string() << "\n";
+    return 0;
+}
+
+int Import(CliSession& session, const CommandLine& line, const Streams& io) {
+    const fs::path file = line.Operands[0];
+    session.Progress.Quiet = false;
+    GalleryImport({session.State, session.Pictures, session.EditorPage, session.Projects,
+                   session.Ask, session.Texts, session.Time, LocaleDecimalSeparator()})
+        .Run(file);
+    session.Progress.Finish();
+    io.Out << session.State.GalleryId << "\n";
+    return 0;
+}
+
+// What show prints of a value: pictures by their size, a password never.
+std::string Shown(const std::string& section, const std::string& key, const std::string& value) {
+    if (EqualsIgnoreCase(key, "Background picture") && !value.empty())
+        return "(JPEG picture, " + std::to_string(TMegaIni::DecodeBinaryText(value).size()) +
+               " bytes)";
+    if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Password") && !value.empty())
+        return "***";
+    return value;
+}
+
+int Show(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    const TMegaIni settings = StoredSettings(session, gallery.Id);
+    const bool json = line.Has("--json");
+    if (json)
+        io.Out << "{\"id\": " << JsonString(gallery.Id)
+               << ", \"name\": " << JsonString(gallery.Name) << ", \"settings\": {";
+    std::string section;
+    bool firstSection = true, firstKey = true;
+    for (const std::string& text : settings.Lines()) {
+        const std::string trimmed(TrimBlanks(text));
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            section = trimmed.substr(1, trimmed.size() - 2);
+            if (json)
+                io.Out << (firstSection ? "\n  " : "},\n  ") << JsonString(section) << ": {";
+            else
+                io.Out << text << "\n";
+            firstSection = false;
+            firstKey = true;
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (equals == std::string::npos || firstSection) {
+            if (!json)
+                io.Out << text << "\n";
+            continue;
+        }
+        const std::string key = text.substr(0, equals);
+        const std::string value = Shown(section, key, text.substr(equals + 1));
+        if (json)
+            io.Out << (firstKey ? "" : ", ") << JsonString(key) << ": " << JsonString(value);
+        else
+            io.Out << key << "=" << value << "\n";
+        firstKey = false;
+    }
+    if (json)
+        io.Out << (firstSection ? "}}\n" : "}\n}}\n");
+    return 0;
+}
+
+int Set(CliSession& session, const CommandLine& line, const Streams&) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    const std::string& section = line.Operands[1];
+    const std::string& key = line.Operands[2];
+    const std::string& value = line.Operands[3];
+    if (section.empty() || key.empty() || key.find('=') != std::string::npos ||
+        section.find_first_of("[]") != std::string::npos)
+        throw UsageError("a section and a key need a name without \"[\", \"]\" and \"=\"");
+    session.Open(gallery);
+    // The password goes where the settings dialog puts it: never into the settings text.
+    if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Password")) {
+        session.Passwords.Write(gallery.Id, value);
+        session.State.GalleryIni.WriteString("FTP", "Password", "");
+    } else {
+        session.State.GalleryIni.WriteString(section, key, value);
+    }
+    session.Projects.SaveGallerySettings();
+    return 0;
+}
+
+fs::path HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home ? fs::path(home) : fs::path();
+}
+
+int Create(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    session.Open(gallery);
+    const int pages = session.Pictures.PrepareGenerate();
+    SessionPasswordStore noPasswordNeeded;
+    GallerySettings settings =
+        ReadGallerySettings(session.State.GalleryIni, noPasswordNeeded, gallery.Id);
+    if (line.Has("--out")) {
+        settings.TargetDirectory = line.Options.at("--out");
+        std::error_code error;
+        fs::create_directories(settings.TargetDirectory, error);
+        if (error)
+            throw EInOutError("Cannot create folder \"" + settings.TargetDirectory +
+                              "\": " + error.message());
+    } else if (settings.TargetDirectory.empty()) {
+        throw Error("\"" + gallery.Name +
+                    "\" has no target directory: use --out DIR, or set it with "
+                    "picturon-cli set GALLERY Gallery \"Target directory\" DIR");
+    }
+    session.Progress.Quiet = false;
+    fs::path index;
+    const auto problems = CreateRun({{session.State.Store(),
+                                      gallery.Id,
+                                      session.State.GalleryIni,
+                                      settings,
+                                      pages,
+                                      session.Resources / "Frames",
+                                      FlagsFromFolder(session.Resources / "Data"),
+                                      {}},
+                                     [&](int percent) { session.Progress.Show(percent); },
+                                     [&](const fs::path& page) { index = page; },
+                                     HomeFolder()})
+                              .Run();
+    session.Progress.Finish();
+    for (const auto& problem : problems)
+        io.Err << "picturon-cli: " << problem << "\n";
+    io.Out << settings.TargetDirectory << "\n";
+    return 0;
+}
+
+int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    session.Open(gallery);
+    const GallerySettings settings =
+        ReadGallerySettings(session.State.GalleryIni, session.Passwords, gallery.Id);
+    std::error_code error;
+    if (settings.TargetDirectory.empty() || !fs::is_directory(settings.TargetDirectory, error))
+        throw Error("nothing to upload: the target directory \"" + settings.TargetDirectory +
+                    "\" does not exist; run picturon-cli create first");
+    if (settings.Server.empty())
+        throw Error("\"" + gallery.Name +
+                    "\" has no FTP server: set it with picturon-cli set GALLERY FTP Server HOST");
+    std::string password = settings.Password;
+    if (line.Has("--password-stdin")) {
+        std::getline(io.In, password);
+        if (!password.empty() && password.back() == '\r')
+            password.pop_back();
+    }
+    CurlFtpClient client;
+    session.Progress.Quiet = false;
+    const bool done = StartFtpTransfer(
+        {settings.Server, settings.User, password, settings.RemoteDirectory, settings.Passive,
+         settings.TargetDirectory, session.Folders.FtpLogPath(), false},
+        {client, session.GalleriesPage, {}, session.Ask, session.Texts, {}});
+    session.Progress.Finish();
+    if (!done)
+        return 1;
+    const std::string log = ReadWholeFile(session.Folders.FtpLogPath());
+    io.Out << log;
+    // Folders that exist already are error lines on every upload after the first; a
+    // file that did not arrive is a failure.
+    const std::string fileFailed =
+        session.Texts.LangText("Messages", "ERROR! Could not transfer file");
+    return log.find(fileFailed) == std::string::npos ? 0 : 1;
+}
+
+int Rename(CliSession& session, const CommandLine& line, const Streams&) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    if (line.Operands[1].empty())
+        throw UsageError("a gallery needs a name");
+    session.Select(gallery);
+    session.Ask.Answers = {line.Operands[1]};
+    session.Projects.RenameGallery();
+    return 0;
+}
+
+int Delete(CliSession& session, const CommandLine& line, const Streams&) {
+    session.Select(session.FindGallery(line.Operands[0]));
+    session.Projects.DeleteGallery();
+    return 0;
+}
+
+int Backup(CliSession& session, const CommandLine&, const Streams& io) {
+    session.Progress.Quiet = false;
+    const bool written = BackupDatabase(session.State.GalleryDb(), session.Folders.BackupPath(),
+                                        session.Time, session.GalleriesPage);
+    session.Progress.Finish();
+    if (written)
+        io.Out << session.Folders.BackupPath().string() << "\n";
+    else
+        io.Err << "picturon-cli: the backup " << session.Folders.BackupPath().string()
+               << " is less than a day old and was kept\n";
+    return 0;
+}
+
+} // namespace
+
+int RunCommand(const CommandLine& line, const Streams& io) {
+    using Command = int (*)(CliSession&, const CommandLine&, const Streams&);
+    static const std::map<std::string, Command> commands = {
+        {"list", List},     {"new", New},       {"add", Add},       {"import", Import},
+        {"show", Show},     {"set", Set},       {"create", Create}, {"upload", Upload},
+        {"rename", Rename}, {"delete", Delete}, {"backup", Backup},
+    };
+    CliSession session(line.DataFolder, io.Err, io.Terminal);
+    return commands.at(line.Command)(session, line, io);
+}
+
+} // namespace picturon::cli
