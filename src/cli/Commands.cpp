@@ -248,8 +248,10 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
 int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
     const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
     session.Open(gallery);
+    // The password store is asked only once there is something to upload.
+    SessionPasswordStore notAskedYet;
     const GallerySettings settings =
-        ReadGallerySettings(session.State.GalleryIni, session.Passwords, gallery.Id);
+        ReadGallerySettings(session.State.GalleryIni, notAskedYet, gallery.Id);
     std::error_code error;
     if (settings.TargetDirectory.empty() || !fs::is_directory(settings.TargetDirectory, error))
         throw Error("nothing to upload: the target directory \"" + settings.TargetDirectory +
@@ -257,11 +259,13 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
     if (settings.Server.empty())
         throw Error("\"" + gallery.Name +
                     "\" has no FTP server: set it with picturon-cli set GALLERY FTP Server HOST");
-    std::string password = settings.Password;
+    std::string password = settings.Password; // from the settings text, if it held one
     if (line.Has("--password-stdin")) {
         std::getline(io.In, password);
         if (!password.empty() && password.back() == '\r')
             password.pop_back();
+    } else if (const auto stored = session.Passwords.Read(gallery.Id)) {
+        password = *stored;
     }
     CurlFtpClient client;
     session.Progress.Quiet = false;

@@ -1,0 +1,224 @@
+#include "FtpServer.h"
+#include "ImageFixtures.h"
+#include "JpegCodec.h"
+#include "JpegImage.h"
+#include "MegaIni.h"
+#include "SQLiteDatabase.h"
+#include "SecretServiceSession.h"
+#include "TempDir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using picturon::EncodeJpeg;
+
+namespace {
+
+struct Result {
+    int Status;
+    std::string Out, Err;
+};
+
+class CliTest : public testing::Test {
+protected:
+    // Runs picturon-cli with the test's data folder; input is its standard input.
+    Result Cli(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), {PICTURON_CLI, "--data-dir", (dir / "data").string()});
+        fixtures::WriteBytes(dir / "in", input);
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            throw std::runtime_error("picturon-cli could not be started");
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                fixtures::ReadBytes(dir / "out"), fixtures::ReadBytes(dir / "err")};
+    }
+
+    // Runs a command that must succeed and returns its output.
+    std::string Ok(std::vector<std::string> args, const std::string& input = "") {
+        const Result result = Cli(std::move(args), input);
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        return result.Out;
+    }
+
+    std::string Photo(const std::string& name, int width, int height) {
+        const fs::path file = dir / name;
+        if (file.extension() == ".png")
+            fixtures::WriteBytes(file, fixtures::PngFile(Bgra(fixtures::Pattern(width, height))));
+        else
+            fixtures::WriteBytes(file, EncodeJpeg(fixtures::Pattern(width, height), 90));
+        return file.string();
+    }
+
+    // The picture with an opaque alpha channel, as PNG files carry it.
+    static picturon::Bitmap Bgra(const picturon::Bitmap& bgr) {
+        picturon::Bitmap bgra(bgr.Width(), bgr.Height(), picturon::PixelFormat::pf32bit);
+        for (int y = 0; y < bgr.Height(); ++y)
+            for (int x = 0; x < bgr.Width(); ++x) {
+                std::copy_n(bgr.Row(y) + 3 * x, 3, bgra.Row(y) + 4 * x);
+                bgra.Row(y)[4 * x + 3] = 255;
+            }
+        return bgra;
+    }
+
+    static std::string Line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(CliTest, AGalleryIsMadeFromPhotosAndCreatedOnDisk) {
+    const std::string id = Line(Ok({"new", "Trip"}));
+    EXPECT_EQ(Ok({"list"}), "Id\tName\tPictures\tPages\n" + id + "\tTrip\t0\t1\n");
+    EXPECT_EQ(Ok({"add", "Trip", Photo("Harbour.jpg", 640, 480), Photo("Dune.png", 300, 400)}),
+              "1\t" + (dir / "Harbour.jpg").string() + "\n2\t" + (dir / "Dune.png").string() +
+                  "\n");
+    Ok({"add", id, Photo("Lighthouse.jpg", 200, 300)});
+    Ok({"add", "Trip", "--at", "13", Photo("Beach.jpg", 100, 80)});
+    Ok({"set", "Trip", "Gallery", "Title1", "Summer \"2026\""});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+
+    EXPECT_EQ(Ok({"list", "--json"}), "[\n  {\"id\": \"" + id +
+                                          "\", \"name\": \"Trip\", \"pictures\": 4, "
+                                          "\"pages\": 2}\n]\n");
+    const std::string shown = Ok({"show", "Trip", "--json"});
+    EXPECT_NE(shown.find("\"Title1\": \"Summer \\\"2026\\\"\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"Pic3\": {\"Title1\": \"Lighthouse\""), std::string::npos) << shown;
+    EXPECT_NE(Ok({"show", "Trip"}).find("[Pic13]\nTitle1=Beach\n"), std::string::npos);
+
+    EXPECT_EQ(Ok({"create", "Trip"}), (dir / "site").string() + "\n");
+    for (const char* file : {"index.html", "index2.html", "pageA2.html", "tn_blank.jpg",
+                             "page1/Image3.jpg", "page1/tn_Image3.jpg", "page2/Image1.jpg"})
+        EXPECT_TRUE(fs::is_regular_file(dir / "site" / file)) << file;
+    EXPECT_NE(fixtures::ReadBytes(dir / "site/index.html").find("Summer \"2026\""),
+              std::string::npos);
+    picturon::TJPEGImage page;
+    page.LoadFromBytes(fixtures::ReadBytes(dir / "site/page1/Image1.jpg"));
+    EXPECT_EQ(page.Width(), 400); // the default page picture box, 400 x 300
+    page.LoadFromBytes(fixtures::ReadBytes(dir / "site/page1/Image1_org.jpg"));
+    EXPECT_EQ(page.Width(), 640); // never enlarged into 800 x 600
+
+    Ok({"rename", "Trip", "Holiday"});
+    EXPECT_EQ(Line(Ok({"backup"})), (dir / "data" / "Picturon.db.bak").string());
+    Ok({"delete", "Holiday"});
+    EXPECT_EQ(Ok({"list"}), "Id\tName\tPictures\tPages\n");
+    EXPECT_TRUE(fs::exists(dir / "data" / "Picturon.db.bak"));
+}
+
+TEST_F(CliTest, AGalleryDataFileBecomesAGallery) {
+    const std::string picture = EncodeJpeg(fixtures::Pattern(120, 90), 80);
+    fixtures::WriteBytes(dir / "Winter.gdf", "[General]\r\nLastPage=2\r\n[Gallery]\r\n"
+                                             "Title1=Schnee\r\n[Pic1]\r\nTitle1=Erstes\r\nPic=" +
+                                                 picturon::TMegaIni::EncodeBinaryText(picture) +
+                                                 "\r\n");
+    const std::string id = Line(Ok({"import", (dir / "Winter.gdf").string()}));
+    EXPECT_EQ(Ok({"list"}), "Id\tName\tPictures\tPages\n" + id + "\tWinter\t1\t2\n");
+    EXPECT_NE(Ok({"show", id}).find("Title1=Erstes"), std::string::npos);
+}
+
+TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
+    SecretServiceSession::Shared(); // this process's bus, handed down to the program
+    fs::create_directories(dir / "server");
+    FtpServer server(dir / "server", "me@example.org", "pässwörd");
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "User", server.User});
+    Ok({"set", "Trip", "FTP", "Password", server.Password});
+    Ok({"create", "Trip"});
+
+    EXPECT_EQ(Ok({"show", "Trip"}).find(server.Password), std::string::npos);
+    const std::string log = Ok({"upload", "Trip"});
+    EXPECT_EQ(log.rfind("*** Starting FTP transfer ***\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Transferring file page1/Image1.jpg\r\n"), std::string::npos);
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/page1/Image1.jpg"),
+              fixtures::ReadBytes(dir / "site/page1/Image1.jpg"));
+    EXPECT_EQ(fixtures::ReadBytes(dir / "data/FTPLog.txt"), log);
+
+    // A password given on the command line's input wins; a wrong one fails.
+    const Result wrong = Cli({"upload", "Trip", "--password-stdin"}, "wrong\n");
+    EXPECT_EQ(wrong.Status, 1);
+    EXPECT_EQ(wrong.Err.rfind("picturon-cli: FTP server connection failed.", 0), 0u) << wrong.Err;
+    EXPECT_EQ(wrong.Err.find("wrong"), std::string::npos) << wrong.Err;
+    Ok({"upload", "Trip", "--password-stdin"}, server.Password + "\n");
+}
+
+TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
+    const std::string id = Line(Ok({"new", "Trip"}));
+    Ok({"new", "Twin"});
+    Ok({"new", "Twin"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    fixtures::WriteBytes(dir / "broken.jpg", "\xFF\xD8 not really");
+    fixtures::WriteBytes(dir / "notes.txt", "text");
+    const std::string before = Ok({"show", "Trip"}) + Ok({"list"});
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message; // a part of the one line
+    };
+    const Case cases[] = {
+        {{"publish", "Trip"}, 2, "unknown command \"publish\""},
+        {{"list", "--fast"}, 2, "unknown option --fast for list"},
+        {{"add", "Trip"}, 2, "add needs GALLERY FILE..."},
+        {{"add", "Trip", "--at", "73", (dir / "Harbour.jpg").string()}, 2, "from 1 to 72"},
+        {{"add", "Trip", (dir / "missing.jpg").string()}, 1, "missing.jpg\" is not a file"},
+        {{"add", "Trip", (dir / "notes.txt").string()}, 1, "notes.txt"},
+        {{"add", "Trip", (dir / "broken.jpg").string()}, 1, "broken.jpg"},
+        {{"add", "Trip", "--at", "72", (dir / "Harbour.jpg").string(),
+          (dir / "Harbour.jpg").string()},
+         1,
+         "room for 1 more"},
+        {{"show", "Nowhere"}, 1, "no gallery has the Id or name \"Nowhere\""},
+        {{"show", "Twin"}, 1, "several galleries are named \"Twin\""},
+        {{"import", (dir / "missing.gdf").string()}, 1, "missing.gdf"},
+        {{"create", "Trip"}, 1, "has no target directory"},
+        {{"create", "Trip", "--out", (dir / "notes.txt" / "site").string()}, 1, "notes.txt/site"},
+        {{"upload", "Trip"}, 1, "run picturon-cli create first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.message);
+        const Result result = Cli(c.args);
+        EXPECT_EQ(result.Status, c.status);
+        EXPECT_EQ(result.Err.rfind("picturon-cli: ", 0), 0u) << result.Err;
+        EXPECT_NE(result.Err.find(c.message), std::string::npos) << result.Err;
+        EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+    }
+    EXPECT_EQ(Ok({"show", "Trip"}) + Ok({"list"}), before);
+    EXPECT_EQ(fixtures::ReadBytes(dir / "notes.txt"), "text");
+
+    {
+        picturon::TSQLiteDatabase locker(dir / "data" / "Picturon.db");
+        locker.Execute("BEGIN EXCLUSIVE");
+        const Result locked = Cli({"new", "Other"});
+        EXPECT_EQ(locked.Status, 1);
+        EXPECT_NE(locked.Err.find("locked"), std::string::npos) << locked.Err;
+        locker.Execute("ROLLBACK");
+    }
+    EXPECT_EQ(Ok({"show", "Trip"}) + Ok({"list"}), before);
+
+    fixtures::WriteBytes(dir / "data" / "Picturon.db", std::string(4096, 'x'));
+    const Result damaged = Cli({"list"});
+    EXPECT_EQ(damaged.Status, 1);
+    EXPECT_NE(damaged.Err.find((dir / "data" / "Picturon.db").string()), std::string::npos)
+        << damaged.Err;
+    EXPECT_EQ(fixtures::ReadBytes(dir / "data" / "Picturon.db"), std::string(4096, 'x'));
+}
