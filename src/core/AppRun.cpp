@@ -7,10 +7,10 @@
 
 namespace picturon {
 
-AppRun::AppRun(RunFolders folders, Windows windows, const Clock& clock, PasswordStore& passwords)
-    : RunFolders_(std::move(folders)), W_(windows), Clock_(clock),
-      Projects_({State_, W_.Galleries, W_.Editor, W_.Ask, Texts_, Clock_, passwords,
-                 LocaleDecimalSeparator()}) {}
+AppRun::AppRun(RunFolders folders, Windows windows, Shared shared)
+    : RunFolders_(std::move(folders)), W_(windows), Clock_(shared.Time), State_(shared.State),
+      Texts_(shared.Texts), Projects_({State_, W_.Galleries, W_.Editor, W_.Ask, Texts_, Clock_,
+                                       shared.Passwords, LocaleDecimalSeparator()}) {}
 
 void AppRun::StartUp() {
     Folders_ = RunFolders_.DataFolderOverride ? DataFolders::At(*RunFolders_.DataFolderOverride)

@@ -36,7 +36,15 @@ public:
         Prompter& Ask;
     };
 
-    AppRun(RunFolders folders, Windows windows, const Clock& clock, PasswordStore& passwords);
+    // What the run shares with the editor and the other windows of the program.
+    struct Shared {
+        AppState& State;
+        Translator& Texts;
+        const Clock& Time;
+        PasswordStore& Passwords;
+    };
+
+    AppRun(RunFolders folders, Windows windows, Shared shared);
 
     // Raises the first error met; the steps after it are skipped.
     void StartUp();
@@ -59,8 +67,8 @@ private:
     RunFolders RunFolders_;
     Windows W_;
     const Clock& Clock_;
-    AppState State_;
-    Translator Texts_;
+    AppState& State_;
+    Translator& Texts_;
     OptionsType DialogOptions_;
     ProgramOptions Options_;
     std::optional<DataFolders> Folders_;

@@ -42,11 +42,12 @@ protected:
     FakePrompter prompter;
     SystemClock clock;
     SessionPasswordStore passwords;
+    AppState state;
+    Translator texts;
     AppRun run{
         {{(dir / "home").string(), "", (dir / "shared").string()}, std::nullopt, dir / "res"},
         {window, window, window, window, prompter},
-        clock,
-        passwords};
+        {state, texts, clock, passwords}};
 };
 
 } // namespace
@@ -112,7 +113,7 @@ TEST_F(AppRunTest, ADataFolderThatCannotBeMadeShowsAsTheOpenError) {
 
 TEST_F(AppRunTest, ADataFolderGivenDirectlyIsMadeAndUsed) {
     AppRun scripted({{}, dir / "data" / "here", dir / "res"},
-                    {window, window, window, window, prompter}, clock, passwords);
+                    {window, window, window, window, prompter}, {state, texts, clock, passwords});
     prompter.listAnswers.push_back("English");
     scripted.StartUp();
     EXPECT_TRUE(fs::exists(dir / "data" / "here" / "Picturon.db"));
