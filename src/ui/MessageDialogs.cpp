@@ -243,20 +243,20 @@ QString ListDlg(const QString& prompt, const QString& items, OptionsType& option
 }
 
 bool DialogPrompter::Confirm(const std::string& text) {
-    return MsgDlg(Q(text), {}, "c", Options_, Parent_);
+    return MsgDlg(Q(text), {}, "c", *Options_, Parent_);
 }
 
 void DialogPrompter::Inform(const std::string& text, const std::string& caption) {
-    MsgDlg(Q(text), Q(caption), "I", Options_, Parent_);
+    MsgDlg(Q(text), Q(caption), "I", *Options_, Parent_);
 }
 
 std::string DialogPrompter::InputText(const std::string& prompt) {
-    return InputDlg(Q(prompt), {}, false, Options_, Parent_).toStdString();
+    return InputDlg(Q(prompt), {}, false, *Options_, Parent_).toStdString();
 }
 
 std::string DialogPrompter::ChooseFromList(const std::string& prompt,
                                            const std::vector<std::string>& items) {
-    return ListDlg(Q(prompt), Q(ToCommaText(items)), Options_, Parent_).toStdString();
+    return ListDlg(Q(prompt), Q(ToCommaText(items)), *Options_, Parent_).toStdString();
 }
 
 } // namespace picturon::ui

@@ -61,7 +61,9 @@ private:
 // The prompter of the window-free classes, through these dialogs.
 class DialogPrompter : public Prompter {
 public:
-    DialogPrompter(OptionsType& options, QWidget* parent) : Options_(options), Parent_(parent) {}
+    DialogPrompter(OptionsType& options, QWidget* parent) : Options_(&options), Parent_(parent) {}
+    // The dialogs' settings from now on.
+    void SetOptions(OptionsType& options) { Options_ = &options; }
     bool Confirm(const std::string& text) override;
     void Inform(const std::string& text, const std::string& caption) override;
     std::string InputText(const std::string& prompt) override;
@@ -69,7 +71,7 @@ public:
                                const std::vector<std::string>& items) override;
 
 private:
-    OptionsType& Options_;
+    OptionsType* Options_;
     QWidget* Parent_;
 };
 

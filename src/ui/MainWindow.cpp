@@ -1,0 +1,354 @@
+#include "MainWindow.h"
+
+#include "GalleryId.h"
+#include "GalleryImport.h"
+#include "SystemColors.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace picturon::ui {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The main window as the translation script sees it: its title and its controls.
+class WindowTexts : public TranslatableWindow {
+public:
+    WindowTexts(QWidget& window, const ControlRegistry& controls)
+        : Window_(window), Controls_(controls) {}
+    std::string Name() const override { return "frmMain"; }
+    std::string Title() const override { return Window_.windowTitle().toStdString(); }
+    void SetTitle(const std::string& title) override { Window_.setWindowTitle(Q(title)); }
+    std::vector<TranslatableControl*> Controls() override { return Controls_.Controls(); }
+
+private:
+    QWidget& Window_;
+    const ControlRegistry& Controls_;
+};
+
+QColor ScreenColor(std::int32_t color) {
+    const Rgb rgb = ResolveColor(color);
+    return QColor(rgb.R, rgb.G, rgb.B);
+}
+
+} // namespace
+
+MainWindow::MainWindow(RunFolders folders)
+    : Ask_(StartOptions_, this), Passwords_(Keyring_, Ask_, Texts_) {
+    setObjectName("frmMain");
+    setWindowTitle("Picturon");
+    resize(640, 480);
+    setAutoFillBackground(true);
+    SetColor(clBtnFace);
+
+    Row_ = new QHBoxLayout(this);
+    Row_->setContentsMargins(0, 0, 0, 0);
+    Row_->setSpacing(0);
+    BuildMenu();
+    Main_ = Controls_.Add(new QWidget(this), "pnlMain", ControlKind::Panel);
+    Title_ = Controls_.Add(new QLabel(Main_), "pnlMainTitle", ControlKind::Label);
+    Title_->setFixedHeight(17);
+    Title_->setAutoFillBackground(true);
+    QPalette white = Title_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Title_->setPalette(white);
+    QFont bold = Title_->font();
+    bold.setBold(true);
+    Title_->setFont(bold);
+    Title_->setAlignment(Qt::AlignCenter);
+
+    EditorPage_ = std::make_unique<EditorPage>(Main_, Controls_);
+    HelpPanel_ = Controls_.Add(new QWidget(Main_), "pnlHelp", ControlKind::Panel);
+    AboutPanel_ = Controls_.Add(new QWidget(Main_), "pnlAbout", ControlKind::Panel);
+    Options_ = std::make_unique<OptionsPage>(Main_, Controls_);
+    Galleries_ = std::make_unique<GalleriesPage>(Main_, Controls_);
+    EditorPage_->ImportProgress = Options_->ImportProgress;
+    auto* column = new QVBoxLayout(Main_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Title_);
+    for (Page page : {Page::MainGallery, Page::Help, Page::About, Page::Options, Page::Projects})
+        column->addWidget(PagePanel(page), 1);
+    Row_->addWidget(Menu_);
+    Row_->addWidget(Main_, 1);
+
+    Editor_ = std::make_unique<Editor>(State_, *EditorPage_, Ask_, Texts_);
+    Run_ = std::make_unique<AppRun>(std::move(folders),
+                                    AppRun::Windows{*this, *this, *this, *Editor_, Ask_},
+                                    AppRun::Shared{State_, Texts_, Clock_, Passwords_});
+    Editor_->Connect(Run_->Projects());
+    Ask_.SetOptions(Run_->DialogOptions());
+
+    GalleryProjects& projects = Run_->Projects();
+    QTreeWidget* list = Galleries_->Projects;
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
+        const auto selected = list->selectedItems();
+        const int index = selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front());
+        Guard([&] { Run_->Projects().EntryClick(index); });
+    });
+    connect(list, &QTreeWidget::itemDoubleClicked, this,
+            [this, &projects] { Guard([&] { projects.LoadGallery(); }); });
+    connect(Galleries_->NewGallery, &QPushButton::clicked, this,
+            [this, &projects] { Guard([&] { projects.NewGallery(); }); });
+    connect(Galleries_->Load, &QPushButton::clicked, this,
+            [this, &projects] { Guard([&] { projects.LoadGallery(); }); });
+    connect(Galleries_->Rename, &QPushButton::clicked, this,
+            [this, &projects] { Guard([&] { projects.RenameGallery(); }); });
+    connect(Galleries_->Delete, &QPushButton::clicked, this,
+            [this, &projects] { Guard([&] { projects.DeleteGallery(); }); });
+
+    connect(Options_->MenuRight, &QRadioButton::toggled, this,
+            [this](bool right) { SetMenuRight(right); });
+    connect(Options_->Language, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        Guard([&] { Run_->LanguageClick(item->text().toStdString()); });
+    });
+    Options_->StartColor->installEventFilter(this);
+    Options_->EndColor->installEventFilter(this);
+    connect(Options_->Import, &QPushButton::clicked, this, [this] { ImportDataFile(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenu() {
+    Menu_ = Controls_.Add(new QWidget(this), "pnlMenu", ControlKind::Panel);
+    Menu_->setFixedWidth(100);
+    Menu_->setAutoFillBackground(true);
+    QPalette sky = Menu_->palette();
+    sky.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
+    Menu_->setPalette(sky);
+    QFont bold = Menu_->font();
+    bold.setBold(true);
+    Menu_->setFont(bold);
+    auto* caption = Controls_.Add(new QLabel("Menu", Menu_), "pnlMenuCaption", ControlKind::Label);
+    caption->setGeometry(0, 0, 100, 17);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAutoFillBackground(true);
+    QPalette navy = caption->palette();
+    navy.setColor(QPalette::Window, QColor(0, 0, 0x80));
+    navy.setColor(QPalette::WindowText, Qt::white);
+    caption->setPalette(navy);
+
+    struct Entry {
+        const char* Name;
+        const char* Caption;
+        const char* Theme;
+        QStyle::StandardPixmap Fallback;
+    };
+    const Entry entries[] = {
+        {"btnLoadGallery", "Galleries", "folder-open", QStyle::SP_DirOpenIcon},
+        {"bntEditor", "Editor", "image-x-generic", QStyle::SP_FileDialogDetailedView},
+        {"btnOptions", "Options", "preferences-system", QStyle::SP_FileDialogListView},
+        {"btnHelp", "Help", "help-browser", QStyle::SP_DialogHelpButton},
+        {"btnAbout", "About", "help-about", QStyle::SP_MessageBoxInformation},
+        {"btnExit", "Exit", "application-exit", QStyle::SP_DialogCloseButton},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const Entry& entry = entries[i];
+        auto* button = Controls_.Add(new QToolButton(Menu_), entry.Name, ControlKind::Button);
+        button->setText(entry.Caption);
+        button->setIcon(QIcon::fromTheme(entry.Theme, style()->standardIcon(entry.Fallback)));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setGeometry(10, 20 + 56 * i, 80, 53);
+        MenuButtons_[static_cast<std::size_t>(i)] = button;
+    }
+    MenuButtons_[0]->setToolTip("Load gallery from an existing file");
+    connect(MenuButtons_[0], &QToolButton::clicked, this,
+            [this] { Guard([&] { Run_->Projects().GalleriesAction(); }); });
+    connect(MenuButtons_[1], &QToolButton::clicked, this,
+            [this] { Guard([&] { Run_->Projects().EditorAction(); }); });
+    connect(MenuButtons_[2], &QToolButton::clicked, this,
+            [this] { ShowCaptionPage(Page::Options, MenuButtons_[2]); });
+    connect(MenuButtons_[3], &QToolButton::clicked, this,
+            [this] { ShowCaptionPage(Page::Help, MenuButtons_[3]); });
+    connect(MenuButtons_[4], &QToolButton::clicked, this,
+            [this] { ShowCaptionPage(Page::About, MenuButtons_[4]); });
+    connect(MenuButtons_[5], &QToolButton::clicked, this, [this] { close(); });
+}
+
+void MainWindow::Start() {
+    try {
+        Run_->StartUp();
+    } catch (const std::exception& e) {
+        CloseSplash();
+        MsgDlg(Q(e.what()), Q(Texts_.LangText("Captions", "Error")), "W", Run_->DialogOptions(),
+               this);
+    }
+}
+
+QWidget* MainWindow::PagePanel(Page page) const {
+    switch (page) {
+    case Page::MainGallery:
+        return EditorPage_->Panel;
+    case Page::Help:
+        return HelpPanel_;
+    case Page::About:
+        return AboutPanel_;
+    case Page::Options:
+        return Options_->Panel;
+    case Page::Projects:
+        return Galleries_->Panel;
+    }
+    return nullptr;
+}
+
+bool MainWindow::MenuOnRight() const {
+    return Row_->indexOf(Menu_) == 1;
+}
+
+void MainWindow::ShowSplash() {
+    Splash_ = std::make_unique<SplashScreen>();
+    Splash_->show();
+    Splash_->SetProgress(0);
+}
+
+void MainWindow::SetSplashProgress(int percent) {
+    if (Splash_)
+        Splash_->SetProgress(percent);
+}
+
+void MainWindow::CloseSplash() {
+    Splash_.reset();
+}
+
+void MainWindow::Pause(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void MainWindow::AcceptDroppedFiles() {
+    setAcceptDrops(true);
+}
+
+void MainWindow::ApplyOptions(const ProgramOptions& options, const std::filesystem::path&) {
+    Options_->Show(options);
+    SetMenuRight(options.MenuOnRight());
+    TranslateWindow();
+}
+
+void MainWindow::ApplyLanguage(const std::filesystem::path&) {
+    TranslateWindow();
+}
+
+void MainWindow::TranslateWindow() {
+    WindowTexts texts(*this, Controls_);
+    TranslateForm(
+        texts, TranslationScript::FromFile(Texts_.ActiveLanguageFile()),
+        [this](const std::string& message) { QMessageBox::warning(this, "Picturon", Q(message)); });
+}
+
+int MainWindow::ScreenWidth() const {
+    return QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().width() : 0;
+}
+
+int MainWindow::ScreenHeight() const {
+    return QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().height() : 0;
+}
+
+void MainWindow::SetColor(std::int32_t color) {
+    Color_ = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ScreenColor(color));
+    setPalette(palette);
+}
+
+void MainWindow::SetTitle(const std::string& title) {
+    Title_->setText(Q(title));
+}
+
+std::string MainWindow::GalleriesCaption() const {
+    return MenuButtons_[0]->text().toStdString();
+}
+
+void MainWindow::ShowPage(Page page) {
+    for (Page each : {Page::MainGallery, Page::Help, Page::About, Page::Options, Page::Projects})
+        PagePanel(each)->setVisible(each == page);
+}
+
+void MainWindow::ShowCaptionPage(Page page, const QToolButton* button) {
+    ShowPage(page);
+    Title_->setText(button->text());
+}
+
+void MainWindow::SetMenuRight(bool right) {
+    Row_->removeWidget(Menu_);
+    Row_->insertWidget(right ? 1 : 0, Menu_);
+    if (Options_->MenuRight->isChecked() != right)
+        (right ? Options_->MenuRight : Options_->MenuLeft)->setChecked(true);
+}
+
+void MainWindow::PickColor(QFrame* swatch) {
+    const QColor chosen = QColorDialog::getColor(ScreenColor(Options_->SwatchColor(swatch)), this,
+                                                 QString(), QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return;
+    const std::int32_t color = chosen.red() | chosen.green() << 8 | chosen.blue() << 16;
+    Options_->SetSwatch(swatch, color);
+    if (swatch == Options_->StartColor)
+        Run_->SetMessageStartColor(color);
+    else
+        Run_->SetMessageEndColor(color);
+}
+
+void MainWindow::ImportDataFile() {
+    const QString file = QFileDialog::getOpenFileName(this, Options_->Import->text(), QString(),
+                                                      "Gallery data files (*.gdf);;All files (*)");
+    if (file.isEmpty())
+        return;
+    Guard([&] {
+        GalleryImport({State_, *Editor_, *EditorPage_, Run_->Projects(), Ask_, Texts_, Clock_,
+                       LocaleDecimalSeparator()})
+            .Run(file.toStdString());
+    });
+}
+
+void MainWindow::Guard(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        SetBusy(false);
+        MsgDlg(Q(e.what()), Q(Texts_.LangText("Captions", "Error")), "W", Run_->DialogOptions(),
+               this);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == Options_->StartColor || watched == Options_->EndColor)) {
+        PickColor(static_cast<QFrame*>(watched));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Options_->Read(Run_->Options());
+    Run_->Options().StartColor = Options_->SwatchColor(Options_->StartColor);
+    Run_->Options().EndColor = Options_->SwatchColor(Options_->EndColor);
+    bool close = false;
+    Guard([&] { close = Run_->CloseRequest(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace picturon::ui

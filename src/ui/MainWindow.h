@@ -1,0 +1,127 @@
+#pragma once
+
+#include "AppRun.h"
+#include "Editor.h"
+#include "EditorPage.h"
+#include "FallbackPasswordStore.h"
+#include "GalleriesPage.h"
+#include "MessageDialogs.h"
+#include "OptionsPage.h"
+#include "SecretServicePasswordStore.h"
+#include "SplashScreen.h"
+#include "WidgetTranslation.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+class QHBoxLayout;
+
+namespace picturon::ui {
+
+// The main window: the menu bar, the title bar and the five pages, wired to the run
+// of the program and the gallery operations.
+class MainWindow : public QWidget, public RunWindow, public FormWindow, public GalleriesView {
+public:
+    explicit MainWindow(RunFolders folders);
+    ~MainWindow() override;
+
+    // Runs the start-up; an error is shown and the window opens all the same.
+    void Start();
+
+    AppRun& Run() { return *Run_; }
+    QWidget* PagePanel(Page page) const;
+    QLabel* TitleBar() const { return Title_; }
+    bool MenuOnRight() const;
+
+    // RunWindow
+    void ShowSplash() override;
+    void SetSplashProgress(int percent) override;
+    void CloseSplash() override;
+    void Pause(int milliseconds) override;
+    void AcceptDroppedFiles() override;
+    void ApplyOptions(const ProgramOptions& options,
+                      const std::filesystem::path& donationFile) override;
+    void PreparePages() override {}
+    void DockTitleBar() override {}
+    void HideIdColumn() override { Galleries_->HideIdColumn(); }
+    void ApplyLanguage(const std::filesystem::path& donationFile) override;
+
+    // FormWindow
+    int Left() const override { return geometry().x(); }
+    int Top() const override { return geometry().y(); }
+    int Width() const override { return geometry().width(); }
+    int Height() const override { return geometry().height(); }
+    bool IsMaximized() const override { return isMaximized(); }
+    std::int32_t Color() const override { return Color_; }
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+    void SetLeft(int left) override { move(left, y()); }
+    void SetTop(int top) override { move(x(), top); }
+    void SetWidth(int width) override { resize(width, height()); }
+    void SetHeight(int height) override { resize(width(), height); }
+    void Maximize() override { setWindowState(windowState() | Qt::WindowMaximized); }
+    void SetColor(std::int32_t color) override;
+
+    // GalleriesView
+    void SetProgress(int percent) override { EditorPage_->SetProgress(percent); }
+    void SetBusy(bool busy) override { EditorPage_->SetBusy(busy); }
+    void ShowGalleryList(const std::vector<GalleryListEntry>& galleries, int selected) override {
+        Galleries_->ShowList(galleries, selected);
+    }
+    void ShowPreview(const std::vector<PreviewEntry>& entries) override {
+        Galleries_->ShowPreview(entries);
+    }
+    void SetGalleryButtonsEnabled(bool enabled) override { Galleries_->SetButtonsEnabled(enabled); }
+    void SetTitle(const std::string& title) override;
+    std::string GalleriesCaption() const override;
+    void ShowPage(Page page) override;
+
+    GalleriesPage& Galleries() { return *Galleries_; }
+    OptionsPage& Options() { return *Options_; }
+    QToolButton* MenuButton(int index) const { return MenuButtons_[index]; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void SetMenuRight(bool right);
+    void TranslateWindow();
+    void ShowCaptionPage(Page page, const QToolButton* button);
+    void PickColor(QFrame* swatch);
+    void ImportDataFile();
+    // Runs a user action; an error it raises is shown to the user.
+    void Guard(const std::function<void()>& action);
+
+    AppState State_;
+    Translator Texts_;
+    SystemClock Clock_;
+    OptionsType StartOptions_; // the dialogs' settings until the run has read them
+    DialogPrompter Ask_;
+    SecretServicePasswordStore Keyring_;
+    FallbackPasswordStore Passwords_;
+    ControlRegistry Controls_;
+    std::int32_t Color_ = clBtnFace;
+
+    QHBoxLayout* Row_ = nullptr;
+    QWidget* Menu_ = nullptr;
+    QWidget* Main_ = nullptr;
+    QLabel* Title_ = nullptr;
+    // Galleries, Editor, Options, Help, About, Exit
+    std::array<QToolButton*, 6> MenuButtons_{};
+    QWidget* HelpPanel_ = nullptr;
+    QWidget* AboutPanel_ = nullptr;
+    std::unique_ptr<EditorPage> EditorPage_;
+    std::unique_ptr<GalleriesPage> Galleries_;
+    std::unique_ptr<OptionsPage> Options_;
+    std::unique_ptr<SplashScreen> Splash_;
+    std::unique_ptr<Editor> Editor_;
+    std::unique_ptr<AppRun> Run_;
+};
+
+} // namespace picturon::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Panels.h"
+#include "ProgramOptions.h"
+#include "WidgetTranslation.h"
+
+class QFrame;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QGroupBox;
+
+namespace picturon::ui {
+
+// The options page: general options, menu bar side, language, the message dialogs'
+// colours and the import of gallery data files.
+class OptionsPage {
+public:
+    OptionsPage(QWidget* parent, ControlRegistry& controls);
+
+    void Show(const ProgramOptions& options);
+    // The general options and the menu side as the page shows them now.
+    void Read(ProgramOptions& options) const;
+    void SetSwatch(QFrame* swatch, std::int32_t color);
+    std::int32_t SwatchColor(const QFrame* swatch) const;
+
+    GradientPanel* Panel;
+    QWidget* Center;
+    QListWidget* GeneralOptions;
+    QGroupBox* MenuPos;
+    QRadioButton* MenuLeft;
+    QRadioButton* MenuRight;
+    QListWidget* Language;
+    QFrame* StartColor;
+    QFrame* EndColor;
+    QPushButton* Import;
+    QProgressBar* ImportProgress;
+};
+
+} // namespace picturon::ui
