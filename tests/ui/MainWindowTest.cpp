@@ -1,0 +1,217 @@
+#include "MainWindow.h"
+
+#include "DialogDriver.h"
+#include "ImageFixtures.h"
+#include "MegaIni.h"
+#include "TempDir.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace picturon;
+using namespace picturon::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const GermanScript = "[frmMain]\r\n"
+                                 "Caption=Picturon\r\n"
+                                 "btnLoadGallery.Caption=Galerien\r\n"
+                                 "btnOptions.Caption=Optionen\r\n"
+                                 "btnOptions.Hint=Einstellungen des Programms\r\n"
+                                 "gbxLanguage.Caption=Sprache\r\n"
+                                 "rbxMenuPos.Caption=Menüleiste\r\n"
+                                 "rbxMenuPos.Items=Links,Rechts\r\n"
+                                 "lvwProjects.Columns.Captions=Name,Kennung\r\n"
+                                 "[Captions]\r\nYes=Ja\r\nNo=Nein\r\nInput=Eingabe\r\n";
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() {
+        fs::create_directories(dir / "res" / "LScripts");
+        fixtures::WriteBytes(dir / "res/LScripts/English.lng", "; built-in texts\r\n");
+        fixtures::WriteBytes(dir / "res/LScripts/German.lng", GermanScript);
+        fs::create_directories(dir / "home");
+    }
+
+    std::unique_ptr<MainWindow> Open() {
+        auto window = std::make_unique<MainWindow>(
+            RunFolders{{(dir / "home").string(), "", (dir / "home/.local/share").string()},
+                       dir / "data",
+                       dir / "res"});
+        window->Start();
+        window->show();
+        return window;
+    }
+
+    // Opens the window on its first start, choosing language in the question.
+    std::unique_ptr<MainWindow> FirstStart(const QString& language) {
+        WhenDialogOpens([language](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>("List");
+            list->setCurrentItem(list->findItems(language, Qt::MatchExactly).front());
+            dialog->findChild<QPushButton*>("OK")->click();
+        });
+        return Open();
+    }
+
+    // Closes the window, answering the exit question with yes unless told otherwise.
+    static bool Close(MainWindow& window, bool answerYes = true) {
+        WhenDialogOpens([answerYes](QWidget* dialog) {
+            dialog->findChild<QPushButton*>(answerYes ? "Yes" : "No")->click();
+        });
+        return window.close();
+    }
+
+    static QTreeWidget* Galleries(MainWindow& window) { return window.Galleries().Projects; }
+
+    TMegaIni Options() const { return TMegaIni(dir / "data" / "Picturon.ini"); }
+
+    TempDir dir;
+};
+
+void TypeIntoNextInput(const QString& text) {
+    WhenDialogOpens([text](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("Edit"), text);
+        dialog->findChild<QPushButton*>("OK")->click();
+    });
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheFirstStartAsksTheLanguageAndTranslatesTheWindow) {
+    auto window = FirstStart("German");
+    EXPECT_EQ(Options().ReadString("Language", "File", ""), "German.lng");
+    EXPECT_EQ(window->MenuButton(2)->text(), "Optionen");
+    EXPECT_EQ(window->MenuButton(2)->toolTip(), "Einstellungen des Programms");
+    EXPECT_EQ(window->findChild<QGroupBox*>("gbxLanguage")->title(), " Sprache ");
+    EXPECT_EQ(window->Options().MenuPos->title(), "Menüleiste");
+    EXPECT_EQ(window->Options().MenuRight->text(), "Rechts");
+    EXPECT_EQ(Galleries(*window)->headerItem()->text(1), "Kennung");
+    EXPECT_EQ(Galleries(*window)->columnWidth(1), 0);
+    // The galleries page first, titled with the translated caption.
+    EXPECT_TRUE(window->PagePanel(Page::Projects)->isVisible());
+    EXPECT_FALSE(window->PagePanel(Page::Options)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Galerien");
+    EXPECT_TRUE(fs::exists(dir / "data" / "Picturon.db"));
+
+    window->MenuButton(2)->click();
+    EXPECT_TRUE(window->PagePanel(Page::Options)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Optionen");
+    window->MenuButton(1)->click();
+    EXPECT_EQ(window->TitleBar()->text(), "New gallery");
+
+    // The language list switches at once and remembers the choice.
+    auto* languages = window->Options().Language;
+    EXPECT_EQ(languages->currentItem()->text(), "German.lng");
+    auto* english = languages->findItems("English.lng", Qt::MatchExactly).front();
+    languages->setCurrentItem(english);
+    emit languages->itemClicked(english);
+    EXPECT_EQ(Options().ReadString("Language", "File", ""), "English.lng");
+    Close(*window);
+}
+
+TEST_F(MainWindowTest, AScriptWithTooFewItemsStopsTheTranslationThere) {
+    fixtures::WriteBytes(dir / "res/LScripts/German.lng",
+                         "[frmMain]\r\nbtnLoadGallery.Caption=Galerien\r\n"
+                         "rbxMenuPos.Items=Links\r\ngbxLanguage.Caption=Sprache\r\n");
+    QString shown;
+    // First the language question, then the error.
+    WhenDialogOpens([&shown](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("List");
+        list->setCurrentItem(list->findItems("German", Qt::MatchExactly).front());
+        WhenDialogOpens([&shown](QWidget* error) {
+            shown = static_cast<QMessageBox*>(error)->text();
+            static_cast<QMessageBox*>(error)->accept();
+        });
+        dialog->findChild<QPushButton*>("OK")->click();
+    });
+    auto window = Open();
+    EXPECT_EQ(shown, "Error in Translation script!");
+    EXPECT_EQ(window->MenuButton(0)->text(), "Galerien");
+    EXPECT_EQ(window->Options().MenuLeft->text(), "Left");
+    EXPECT_EQ(window->findChild<QGroupBox*>("gbxLanguage")->title(), "Language");
+    Close(*window);
+}
+
+TEST_F(MainWindowTest, GalleriesAreMadeRenamedLoadedAndDeleted) {
+    auto window = FirstStart("English");
+    auto& page = window->Galleries();
+    EXPECT_FALSE(page.Load->isEnabled());
+
+    TypeIntoNextInput("Lake trip");
+    page.NewGallery->click();
+    EXPECT_TRUE(window->PagePanel(Page::MainGallery)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Lake trip");
+
+    window->MenuButton(0)->click();
+    ASSERT_EQ(page.Projects->topLevelItemCount(), 1);
+    EXPECT_EQ(page.Projects->topLevelItem(0)->text(0), "Lake trip");
+    EXPECT_TRUE(page.Projects->topLevelItem(0)->isSelected()); // the open one is marked
+    EXPECT_TRUE(page.Rename->isEnabled());
+
+    page.Projects->clearSelection();
+    page.Projects->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(page.Rename->isEnabled());
+    TypeIntoNextInput("Sea trip");
+    page.Rename->click();
+    EXPECT_EQ(page.Projects->topLevelItem(0)->text(0), "Sea trip");
+
+    page.Load->click();
+    EXPECT_TRUE(window->PagePanel(Page::MainGallery)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Sea trip");
+
+    window->MenuButton(0)->click();
+    page.Projects->clearSelection();
+    page.Projects->topLevelItem(0)->setSelected(true);
+    WhenDialogOpens([](QWidget* dialog) { dialog->findChild<QPushButton*>("Yes")->click(); });
+    page.Delete->click();
+    EXPECT_EQ(page.Projects->topLevelItemCount(), 0);
+    EXPECT_FALSE(page.Delete->isEnabled());
+    Close(*window);
+}
+
+TEST_F(MainWindowTest, TheMenuSideAndTheOptionsLastOnlyThroughAConfirmedExit) {
+    auto window = FirstStart("English");
+    EXPECT_FALSE(window->MenuOnRight());
+    window->Options().MenuRight->click();
+    EXPECT_TRUE(window->MenuOnRight());
+
+    EXPECT_FALSE(Close(*window, false)); // No keeps the window
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Options().ReadString("General", "Menu position", ""), "");
+
+    window->Options().GeneralOptions->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(window->close()); // "Do not show exit dialog": no question
+    EXPECT_EQ(Options().ReadString("General", "Menu position", ""), "1");
+    EXPECT_EQ(Options().ReadString("General", "Option 1", ""), "1");
+    window.reset();
+
+    auto again = Open(); // no language question any more
+    EXPECT_TRUE(again->MenuOnRight());
+    EXPECT_TRUE(again->Options().MenuRight->isChecked());
+    EXPECT_TRUE(again->close());
+    const QImage shot = again->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(MainWindowTest, NoToTheExitQuestionStillSavesTheOpenGallery) {
+    auto window = FirstStart("English");
+    TypeIntoNextInput("Lake trip");
+    window->Galleries().NewGallery->click();
+    window->Run().State().GalleryIni.WriteString("Gallery", "Title1", "Kept");
+    EXPECT_FALSE(Close(*window, false));
+    const auto stored =
+        window->Run().State().Store().LoadGallerySettings(window->Run().State().GalleryId);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NE(stored->find("Title1=Kept"), std::string::npos);
+    Close(*window);
+}
