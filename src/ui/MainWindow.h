@@ -80,6 +80,7 @@ public:
     std::string GalleriesCaption() const override;
     void ShowPage(Page page) override;
 
+    const ControlRegistry& Controls() const { return Controls_; }
     GalleriesPage& Galleries() { return *Galleries_; }
     OptionsPage& Options() { return *Options_; }
     QToolButton* MenuButton(int index) const { return MenuButtons_[index]; }

@@ -47,7 +47,7 @@ protected:
         auto window = std::make_unique<MainWindow>(
             RunFolders{{(dir / "home").string(), "", (dir / "home/.local/share").string()},
                        dir / "data",
-                       dir / "res"});
+                       resources});
         window->Start();
         window->show();
         return window;
@@ -76,6 +76,7 @@ protected:
     TMegaIni Options() const { return TMegaIni(dir / "data" / "Picturon.ini"); }
 
     TempDir dir;
+    fs::path resources = dir / "res";
 };
 
 void TypeIntoNextInput(const QString& text) {
@@ -214,4 +215,40 @@ TEST_F(MainWindowTest, NoToTheExitQuestionStillSavesTheOpenGallery) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_NE(stored->find("Title1=Kept"), std::string::npos);
     Close(*window);
+}
+
+TEST_F(MainWindowTest, TheShippedGermanScriptTranslatesEveryCaptionAndHint) {
+    resources = PICTURON_SOURCE_DIR "/resources";
+    auto window = FirstStart("German");
+    const auto script = TranslationScript::FromFile(resources / "LScripts" / "German.lng");
+    int translated = 0;
+    for (TranslatableControl* control : window->Controls().Controls()) {
+        const auto* widget = window->findChild<QWidget*>(QString::fromStdString(control->Name()));
+        ASSERT_NE(widget, nullptr) << control->Name();
+        const bool hasCaption =
+            control->HasCaption() && !control->Name().starts_with("pnlMainTitle");
+        if (hasCaption) {
+            EXPECT_TRUE(script.Value("frmMain", control->Name() + ".Caption")) << control->Name();
+        }
+        if (!widget->toolTip().isEmpty()) {
+            EXPECT_TRUE(script.Value("frmMain", control->Name() + ".Hint")) << control->Name();
+        }
+        translated += hasCaption;
+    }
+    EXPECT_GT(translated, 10);
+    EXPECT_EQ(window->MenuButton(5)->text(), "Beenden");
+    EXPECT_EQ(window->Options().GeneralOptions->item(1)->text(), "Datenbank automatisch sichern");
+    EXPECT_EQ(window->Galleries().PicList->headerItem()->text(0), "Bild und Titel 1");
+    EXPECT_EQ(window->TitleBar()->text(), "Galerien");
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), window->size());
+    EXPECT_EQ(window->Run().Texts().LangText("Messages", "Are you sure?"), "Sind Sie sicher?");
+
+    // The confirmation follows the language the program started in.
+    WhenDialogOpens([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Bestätigung");
+        EXPECT_EQ(dialog->findChild<QPushButton*>("Yes")->text(), "Ja");
+        dialog->findChild<QPushButton*>("Yes")->click();
+    });
+    EXPECT_TRUE(window->close());
 }
