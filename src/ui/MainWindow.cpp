@@ -90,6 +90,8 @@ MainWindow::MainWindow(RunFolders folders)
         column->addWidget(PagePanel(page), 1);
     Row_->addWidget(Menu_);
     Row_->addWidget(Main_, 1);
+    // Also what a start-up that failed half way leaves on the screen.
+    ShowPage(Page::Projects);
 
     Editor_ = std::make_unique<Editor>(State_, *EditorPage_, Ask_, Texts_);
     Run_ = std::make_unique<AppRun>(std::move(folders),

@@ -252,3 +252,30 @@ TEST_F(MainWindowTest, TheShippedGermanScriptTranslatesEveryCaptionAndHint) {
     });
     EXPECT_TRUE(window->close());
 }
+
+TEST_F(MainWindowTest, BadFilesGiveOneMessageAndTheWindowStillOpens) {
+    fs::create_directories(dir / "data" / "Picturon.db"); // a folder where the database goes
+    fixtures::WriteBytes(dir / "data" / "Picturon.ini",
+                         std::string("\0\0[Language]\r\nFile=German.lng\r\n", 34) +
+                             std::string(3000, '\xFF'));
+    fixtures::WriteBytes(dir / "res/LScripts/German.lng",
+                         "garbage without section\r\n[frmMain]\r\n=\r\n]][[\r\n"
+                         "btnHelp.Caption=" +
+                             std::string(10000, 'H') + "\r\nbtnAbout.Caption=Über\r\n");
+    const std::string options = fixtures::ReadBytes(dir / "data" / "Picturon.ini");
+    std::vector<QString> messages;
+    WhenDialogOpens([&messages](QWidget* dialog) {
+        messages.push_back(dialog->findChild<QLabel*>("Message")->text());
+        dialog->findChild<QPushButton*>("OK")->click();
+    });
+    auto window = Open();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains("Picturon.db")) << messages[0].toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->PagePanel(Page::Projects)->isVisible());
+    EXPECT_FALSE(window->PagePanel(Page::MainGallery)->isVisible());
+    EXPECT_EQ(window->MenuButton(3)->text().size(), 2047); // a value is cut at 2047
+    EXPECT_EQ(window->MenuButton(4)->text(), "Über");
+    EXPECT_EQ(fixtures::ReadBytes(dir / "data" / "Picturon.ini"), options);
+    window->Options().GeneralOptions->item(0)->setCheckState(Qt::Checked);
+}
