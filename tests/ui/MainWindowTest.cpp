@@ -255,9 +255,10 @@ TEST_F(MainWindowTest, TheShippedGermanScriptTranslatesEveryCaptionAndHint) {
 
 TEST_F(MainWindowTest, BadFilesGiveOneMessageAndTheWindowStillOpens) {
     fs::create_directories(dir / "data" / "Picturon.db"); // a folder where the database goes
-    fixtures::WriteBytes(dir / "data" / "Picturon.ini",
-                         std::string("\0\0[Language]\r\nFile=German.lng\r\n", 34) +
-                             std::string(3000, '\xFF'));
+    fixtures::WriteBytes(
+        dir / "data" / "Picturon.ini",
+        "}garbage{\r\n[Language]\r\nFile=German.lng\r\n[General]\r\nMenu position=" +
+            std::string(3000, '\xFF') + "\r\n");
     fixtures::WriteBytes(dir / "res/LScripts/German.lng",
                          "garbage without section\r\n[frmMain]\r\n=\r\n]][[\r\n"
                          "btnHelp.Caption=" +
