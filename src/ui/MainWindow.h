@@ -51,8 +51,8 @@ public:
     void ApplyLanguage(const std::filesystem::path& donationFile) override;
 
     // FormWindow
-    int Left() const override { return geometry().x(); }
-    int Top() const override { return geometry().y(); }
+    int Left() const override { return x(); } // the frame, as move() takes it
+    int Top() const override { return y(); }
     int Width() const override { return geometry().width(); }
     int Height() const override { return geometry().height(); }
     bool IsMaximized() const override { return isMaximized(); }

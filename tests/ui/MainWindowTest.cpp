@@ -191,6 +191,8 @@ TEST_F(MainWindowTest, TheMenuSideAndTheOptionsLastOnlyThroughAConfirmedExit) {
     EXPECT_EQ(Options().ReadString("General", "Menu position", ""), "");
 
     window->Options().GeneralOptions->item(0)->setCheckState(Qt::Checked);
+    window->resize(700, 520);
+    window->move(30, 40);
     EXPECT_TRUE(window->close()); // "Do not show exit dialog": no question
     EXPECT_EQ(Options().ReadString("General", "Menu position", ""), "1");
     EXPECT_EQ(Options().ReadString("General", "Option 1", ""), "1");
@@ -199,6 +201,15 @@ TEST_F(MainWindowTest, TheMenuSideAndTheOptionsLastOnlyThroughAConfirmedExit) {
     auto again = Open(); // no language question any more
     EXPECT_TRUE(again->MenuOnRight());
     EXPECT_TRUE(again->Options().MenuRight->isChecked());
+    EXPECT_EQ(again->size(), QSize(700, 520));
+    EXPECT_EQ(again->pos(), QPoint(30, 40));
+
+    // Narrower than the options' centre panel: it gets a negative left edge.
+    again->MenuButton(2)->click();
+    again->resize(300, 520);
+    QApplication::processEvents();
+    EXPECT_EQ(again->Options().Center->x(), again->Options().Panel->width() / 2 - 329 / 2);
+    EXPECT_LT(again->Options().Center->x(), 0);
     EXPECT_TRUE(again->close());
     const QImage shot = again->grab().toImage();
     EXPECT_FALSE(shot.isNull());
