@@ -1,24 +1,302 @@
 #include "EditorPage.h"
 
+#include "Editor.h"
+#include "PictureImage.h"
+
 #include <QApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace picturon::ui {
 
+namespace {
+
+constexpr int Cell = 48, CellStep = 56, CellMargin = 4;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The cell's place in the grid: odd numbers on the left, even on the right.
+QPoint CellPosition(int cell) {
+    return {CellMargin + ((cell - 1) % 2) * CellStep, CellMargin + ((cell - 1) / 2) * CellStep};
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const auto& line : lines)
+        list << Q(line);
+    return list.join('\n');
+}
+
+} // namespace
+
+std::vector<std::string> ShownLines(const QPlainTextEdit& field) {
+    std::vector<std::string> lines;
+    for (QTextBlock block = field.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() <= 1) {
+            lines.push_back(text.toStdString());
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            // A wrapped line ends with the blank it broke at; the line is the words.
+            lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed().toStdString());
+        }
+    }
+    // An empty field holds no lines.
+    if (lines.size() == 1 && lines.front().empty())
+        lines.clear();
+    return lines;
+}
+
 EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     Panel = controls.Add(new QWidget(parent), "pnlMainGallery", ControlKind::Panel);
-    Progress = controls.Add(new QProgressBar(Panel), "gauProgress", ControlKind::Panel);
+
+    // Left: the twelve cells with the red selection frame behind them, and the gauge.
+    Left = controls.Add(new ResizingPanel(Panel), "pnlMainLeft", ControlKind::Panel);
+    Left->setFixedWidth(2 * CellStep + 2 * CellMargin + 8);
+    Thumbs = controls.Add(new QWidget(Left), "pnlThumbs", ControlKind::Panel);
+    Thumbs->setFixedSize(2 * CellStep + CellMargin, 6 * CellStep + CellMargin);
+    Thumbs->setFocusPolicy(Qt::StrongFocus);
+    Thumbs->installEventFilter(this);
+    Selection = controls.Add(new QLabel(Thumbs), "shpSelected", ControlKind::Panel);
+    Selection->setFixedSize(Cell + 4, Cell + 4);
+    Selection->setStyleSheet("background: red;");
+    for (int cell = 1; cell <= 12; ++cell) {
+        auto* frame = controls.Add(new QLabel(Thumbs), qPrintable(QString("pnlImg%1").arg(cell)),
+                                   ControlKind::Panel);
+        frame->setGeometry(QRect(CellPosition(cell), QSize(Cell, Cell)));
+        frame->setFrameShape(QFrame::Box);
+        frame->setAutoFillBackground(true);
+        auto* image = controls.Add(new QLabel(frame), qPrintable(QString("Image%1").arg(cell)),
+                                   ControlKind::Panel);
+        image->setGeometry(0, 0, Cell, Cell);
+        image->setAlignment(Qt::AlignCenter);
+        image->installEventFilter(this);
+        image->setProperty("cell", cell);
+        Cells[static_cast<std::size_t>(cell)] = image;
+    }
+    Cells[1]->setToolTip("Click to enlarge, doubleclick to open picture");
+    CopyCellHints();
+    MarkSelectedCell(1);
+    ProgressBox = controls.Add(new QGroupBox(Left), "gbxProgress", ControlKind::GroupBox);
+    Progress = controls.Add(new QProgressBar(ProgressBox), "gauProgress", ControlKind::Panel);
     Progress->setRange(0, 100);
     Progress->setValue(0);
-    auto* column = new QVBoxLayout(Panel);
-    column->addStretch();
-    column->addWidget(Progress);
+    Progress->setTextVisible(false);
+    (new QVBoxLayout(ProgressBox))->addWidget(Progress);
+    ProgressBox->setFixedHeight(40);
+    Left->OnResize = [this] {
+        ProgressBox->setGeometry(0, Left->height() - ProgressBox->height(), Left->width(),
+                                 ProgressBox->height());
+        Thumbs->move(4, (Left->height() - ProgressBox->height()) / 2 - Thumbs->height() / 2);
+    };
+
+    // Middle: the big view over the two language tabs.
+    auto* middle = new QWidget(Panel);
+    BigPanel = controls.Add(new ResizingPanel(middle), "pnlImgBig", ControlKind::Panel);
+    Big = controls.Add(new QLabel(BigPanel), "ImgBig1", ControlKind::Panel);
+    Big->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(BigPanel))->addWidget(Big);
+    BigPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    Languages = controls.Add(new QTabWidget(middle), "pgcLanguage", ControlKind::Panel);
+    Languages->setFixedHeight(170);
+    const auto language = [&](int n, QLineEdit*& title, QPlainTextEdit*& description) {
+        auto* tab = controls.Add(new QWidget, qPrintable(QString("tabLang%1").arg(n)),
+                                 ControlKind::TabPage);
+        auto* titleBox =
+            controls.Add(new QGroupBox(" Title ", tab), qPrintable(QString("gbxTitle%1").arg(n)),
+                         ControlKind::GroupBox);
+        title = controls.Add(new QLineEdit(titleBox), qPrintable(QString("edtPicTitle%1").arg(n)),
+                             ControlKind::Panel);
+        (new QVBoxLayout(titleBox))->addWidget(title);
+        auto* descriptionBox =
+            controls.Add(new QGroupBox(" Description ", tab),
+                         qPrintable(QString("gbxDescription%1").arg(n)), ControlKind::GroupBox);
+        description =
+            controls.Add(new QPlainTextEdit(descriptionBox),
+                         qPrintable(QString("memDescription%1").arg(n)), ControlKind::Panel);
+        description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        (new QVBoxLayout(descriptionBox))->addWidget(description);
+        auto* column = new QVBoxLayout(tab);
+        column->setContentsMargins(4, 4, 4, 4);
+        column->addWidget(titleBox);
+        column->addWidget(descriptionBox, 1);
+        Languages->addTab(tab, QString("Language %1").arg(n));
+    };
+    language(1, Title1, Description1);
+    language(2, Title2, Description2);
+    auto* middleColumn = new QVBoxLayout(middle);
+    middleColumn->setContentsMargins(4, 4, 4, 4);
+    middleColumn->addWidget(BigPanel, 1);
+    middleColumn->addWidget(Languages);
+
+    // Right: the picture buttons, the pages and the way to the gallery settings.
+    Right = controls.Add(new ResizingPanel(Panel), "pnlMainRight", ControlKind::Panel);
+    Right->setFixedWidth(112);
+    PicButtons = controls.Add(new QWidget(Right), "pnlPicButtons", ControlKind::Panel);
+    const auto tool = [&](const char* name, const char* caption, const char* hint,
+                          QStyle::StandardPixmap icon) {
+        auto* button = controls.Add(new QToolButton(PicButtons), name, ControlKind::Button);
+        button->setText(caption);
+        button->setToolTip(hint);
+        button->setIcon(Panel->style()->standardIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFixedSize(44, 30);
+        return button;
+    };
+    OpenPic = tool("btnOpenPic", "Open", "Open picture", QStyle::SP_DialogOpenButton);
+    DelPic = tool("btnDelPic", "Delete", "Remove picture", QStyle::SP_TrashIcon);
+    CutPic = tool("btnCutPic", "Cut", "Cut picture", QStyle::SP_ArrowUp);
+    PastePic = tool("btnPastePic", "Paste", "Paste picture", QStyle::SP_ArrowDown);
+    RotateRight =
+        tool("btnRotateRight", "Rotate right", "Rotate clockwise", QStyle::SP_BrowserReload);
+    RotateLeft =
+        tool("btnRotateLeft", "Rotate left", "Rotate anticlockwise", QStyle::SP_BrowserStop);
+    FlipHorizontal = tool("btnFlipHorizontal", "Flip horizontally", "Exchange left and right",
+                          QStyle::SP_ArrowRight);
+    FlipVertical =
+        tool("btnFlipVertical", "Flip vertically", "Exchange top and bottom", QStyle::SP_ArrowUp);
+    SavePicAttr = tool("btnSavePicAttr", "Save texts", "Save texts", QStyle::SP_DialogSaveButton);
+    auto* pages =
+        controls.Add(new QGroupBox("Pages", PicButtons), "gbxPages", ControlKind::GroupBox);
+    auto* pageRow = new QHBoxLayout;
+    pageRow->setSpacing(1);
+    for (int page = 1; page <= 6; ++page) {
+        auto* button = controls.Add(new QToolButton(pages),
+                                    qPrintable(QString("btnPage%1").arg(page)), ControlKind::Panel);
+        button->setText(QString::number(page));
+        button->setFixedSize(17, 17);
+        button->setVisible(page == 1);
+        pageRow->addWidget(button);
+        PageButtons[static_cast<std::size_t>(page)] = button;
+    }
+    pageRow->addStretch();
+    AddPage = tool("btnAddPage", "+", "Add page", QStyle::SP_FileDialogNewFolder);
+    RemovePage = tool("btnRemovePage", "-", "Remove page", QStyle::SP_DialogDiscardButton);
+    AddPage->setParent(pages);
+    RemovePage->setParent(pages);
+    auto* pageButtons = new QHBoxLayout;
+    pageButtons->addWidget(AddPage);
+    pageButtons->addWidget(RemovePage);
+    auto* pagesColumn = new QVBoxLayout(pages);
+    pagesColumn->setContentsMargins(4, 4, 4, 4);
+    pagesColumn->addLayout(pageRow);
+    pagesColumn->addLayout(pageButtons);
+    ShowPageButtons(1, 1);
+    RunGallery = controls.Add(new QPushButton("Generate gallery", PicButtons), "btnRunGallery",
+                              ControlKind::Button);
+    RunGallery->setToolTip("Generate gallery");
+    auto* grid = new QVBoxLayout(PicButtons);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const std::array<std::array<QToolButton*, 2>, 5> pairs = {{{OpenPic, DelPic},
+                                                               {CutPic, PastePic},
+                                                               {RotateRight, RotateLeft},
+                                                               {FlipHorizontal, FlipVertical},
+                                                               {SavePicAttr, nullptr}}};
+    for (const auto& pair : pairs) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        for (auto* button : pair)
+            if (button)
+                row->addWidget(button);
+        row->addStretch();
+        grid->addLayout(row);
+    }
+    grid->addWidget(pages);
+    grid->addWidget(RunGallery);
+    PicButtons->setFixedSize(104, PicButtons->sizeHint().height());
+    Right->OnResize = [this] { CentreInParent(PicButtons); };
+    SetButtons(EditorButtons{});
+
+    auto* row = new QHBoxLayout(Panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(Left);
+    row->addWidget(middle, 1);
+    row->addWidget(Right);
+}
+
+void EditorPage::Connect(Editor& editor, std::function<void(const std::string&)> showWithTitle,
+                         Guard guard) {
+    Editor_ = &editor;
+    ShowWithTitle_ = std::move(showWithTitle);
+    Guard_ = std::move(guard);
+    const auto click = [this](QToolButton* button, std::function<void(Editor&)> action) {
+        connect(button, &QToolButton::clicked, this,
+                [this, action] { Act([&] { action(*Editor_); }); });
+    };
+    connect(OpenPic, &QToolButton::clicked, this, [this] {
+        const auto files = AskForPictureFiles();
+        if (!files.empty())
+            Act([&] { Editor_->OpenPictureFiles(files); });
+    });
+    click(DelPic, [](Editor& e) { e.DeletePicture(true); });
+    click(CutPic, [](Editor& e) { e.CutPicture(); });
+    click(PastePic, [](Editor& e) { e.PastePicture(); });
+    click(RotateRight, [](Editor& e) { e.TransformPicture("RR"); });
+    click(RotateLeft, [](Editor& e) { e.TransformPicture("RL"); });
+    click(FlipHorizontal, [](Editor& e) { e.TransformPicture("FH"); });
+    click(FlipVertical, [](Editor& e) { e.TransformPicture("FV"); });
+    click(SavePicAttr, [](Editor& e) { e.SavePicAttrClick(); });
+    click(AddPage, [](Editor& e) { e.AddPageClick(); });
+    click(RemovePage, [](Editor& e) { e.RemovePageClick(); });
+    for (int page = 1; page <= 6; ++page)
+        click(PageButtons[static_cast<std::size_t>(page)],
+              [page](Editor& e) { e.PageButtonClick(page); });
+    connect(RunGallery, &QPushButton::clicked, this,
+            [this] { Act([&] { Editor_->PrepareGenerate(); }); });
+    const auto changed = [this] {
+        if (!Filling_ && Editor_)
+            Editor_->FieldsChanged();
+    };
+    connect(Title1, &QLineEdit::textChanged, this, changed);
+    connect(Title2, &QLineEdit::textChanged, this, changed);
+    connect(Description1, &QPlainTextEdit::textChanged, this, changed);
+    connect(Description2, &QPlainTextEdit::textChanged, this, changed);
+    BigPanel->OnResize = [this] { Act([&] { Editor_->BigViewResized(); }); };
+    auto* save = new QShortcut(QKeySequence::Save, Panel);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this,
+            [this] { Act([&] { Editor_->SavePicAttrClick(); }); });
+}
+
+std::vector<std::filesystem::path> EditorPage::AskForPictureFiles() {
+    const QStringList names = QFileDialog::getOpenFileNames(
+        Panel, OpenPic->toolTip(), QString(),
+        "Bitmaps (*.bmp), JPEG (*.jpg), GIFs (*.gif), PNGs  (*.png) (*.bmp *.jpg *.gif *.png)");
+    std::vector<std::filesystem::path> files;
+    for (const QString& name : names)
+        files.emplace_back(name.toStdString());
+    return files;
+}
+
+void EditorPage::CopyCellHints() {
+    for (int cell = 2; cell <= 12; ++cell)
+        Cells[static_cast<std::size_t>(cell)]->setToolTip(Cells[1]->toolTip());
 }
 
 void EditorPage::SetProgress(int percent) {
     Progress->setValue(percent);
-    Progress->repaint();
+    Progress->repaint(); // the gauge moves while a batch of pictures is added
 }
 
 void EditorPage::SetBusy(bool busy) {
@@ -28,11 +306,132 @@ void EditorPage::SetBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
+void EditorPage::ShowCellThumb(int cell, const Bitmap* thumb) {
+    QLabel* image = Cells[static_cast<std::size_t>(cell)];
+    if (thumb)
+        image->setPixmap(QPixmap::fromImage(ToQImage(*thumb)));
+    else
+        image->clear();
+    image->repaint();
+}
+
+void EditorPage::MarkSelectedCell(int cell) {
+    Selection->move(CellPosition(cell) - QPoint(2, 2));
+    Selection->lower();
+}
+
+void EditorPage::ShowBigPicture(const Bitmap* picture) {
+    if (picture)
+        Big->setPixmap(QPixmap::fromImage(ToQImage(*picture)));
+    else
+        Big->clear();
+}
+
+Size EditorPage::BigViewSize() const {
+    return {std::max(BigPanel->width(), 1), std::max(BigPanel->height(), 1)};
+}
+
+void EditorPage::SetFieldTexts(const PictureTexts& texts) {
+    // Filling the fields is a change too: the editor decides the Save button once.
+    Filling_ = true;
+    Title1->setText(Q(texts.Title1));
+    Description1->setPlainText(JoinLines(texts.Description1));
+    Description2->setPlainText(JoinLines(texts.Description2));
+    Title2->setText(Q(texts.Title2));
+    Filling_ = false;
+    if (Editor_)
+        Editor_->FieldsChanged();
+}
+
+PictureTexts EditorPage::FieldTexts() const {
+    return {Title1->text().toStdString(), Title2->text().toStdString(), ShownLines(*Description1),
+            ShownLines(*Description2)};
+}
+
+void EditorPage::ShowPageButtons(int visiblePages, int boldPage) {
+    for (int page = 1; page <= 6; ++page) {
+        QToolButton* button = PageButtons[static_cast<std::size_t>(page)];
+        button->setVisible(page <= visiblePages);
+        QFont font = button->font();
+        font.setBold(page == boldPage);
+        button->setFont(font);
+    }
+}
+
+void EditorPage::SetButtons(const EditorButtons& b) {
+    DelPic->setEnabled(b.DelPic);
+    CutPic->setEnabled(b.CutPic);
+    RotateRight->setEnabled(b.RotateRight);
+    RotateLeft->setEnabled(b.RotateLeft);
+    FlipHorizontal->setEnabled(b.FlipHorizontal);
+    FlipVertical->setEnabled(b.FlipVertical);
+    PastePic->setEnabled(b.PastePic);
+    RunGallery->setEnabled(b.RunGallery);
+    AddPage->setEnabled(b.AddPage);
+    RemovePage->setEnabled(b.RemovePage);
+    SavePicAttr->setEnabled(b.SavePicAttr);
+}
+
+void EditorPage::ShowLanguage1Tab() {
+    Languages->setCurrentIndex(0);
+}
+
 void EditorPage::SetImportProgress(int value) {
     if (ImportProgress) {
         ImportProgress->setValue(value);
         ImportProgress->repaint();
     }
+}
+
+void EditorPage::ShowEditorPage(const std::string& title) {
+    if (ShowWithTitle_)
+        ShowWithTitle_(title);
+}
+
+void EditorPage::MoveSelection(int step) {
+    const int cell = Editor_->SelectedThumb() + step;
+    if (cell >= 1 && cell <= 12)
+        Act([&] { Editor_->CellClick(cell); });
+}
+
+bool EditorPage::eventFilter(QObject* watched, QEvent* event) {
+    if (!Editor_)
+        return false;
+    const int cell = watched->property("cell").toInt();
+    if (cell > 0 && event->type() == QEvent::MouseButtonPress) {
+        Thumbs->setFocus();
+        Act([&] { Editor_->CellClick(cell); });
+        return true;
+    }
+    if (cell > 0 && event->type() == QEvent::MouseButtonDblClick) {
+        const auto files = AskForPictureFiles();
+        if (!files.empty())
+            Act([&] { Editor_->OpenPictureFiles(files); });
+        return true;
+    }
+    if (watched == Thumbs && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The keys do what the buttons do, and only while the buttons can be pressed.
+        QToolButton* button = key->matches(QKeySequence::Cut)     ? CutPic
+                              : key->matches(QKeySequence::Paste) ? PastePic
+                              : key->key() == Qt::Key_Delete      ? DelPic
+                                                                  : nullptr;
+        if (button) {
+            if (button->isEnabled())
+                button->click();
+        } else if (key->key() == Qt::Key_Left)
+            MoveSelection(-1);
+        else if (key->key() == Qt::Key_Right)
+            MoveSelection(1);
+        else if (key->key() == Qt::Key_Up)
+            MoveSelection(-2);
+        else if (key->key() == Qt::Key_Down)
+            MoveSelection(2);
+        else
+            return false;
+        return true;
+    }
+    return false;
 }
 
 } // namespace picturon::ui

@@ -1,38 +1,95 @@
 #pragma once
 
 #include "EditorView.h"
+#include "Panels.h"
 #include "WidgetTranslation.h"
 
+#include <QObject>
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace picturon {
+class Editor;
+}
 
 namespace picturon::ui {
 
-// The editor page. Its cells, big view, text fields and buttons are not built yet:
-// until they are, it keeps the texts the editor hands it and shows the progress gauge.
-class EditorPage : public EditorView {
+// The editor page: twelve thumbnail cells, the big view with the texts of the selected
+// picture in two languages, the picture buttons and the page buttons. Every click and
+// edit goes to the editor; the page shows what the editor hands it.
+class EditorPage : public QObject, public EditorView {
 public:
     EditorPage(QWidget* parent, ControlRegistry& controls);
 
+    using Guard = std::function<void(const std::function<void()>&)>;
+    // The editor that receives the page's events, what opens the page with a title, and
+    // what runs an action so that an error it raises is shown.
+    void Connect(Editor& editor, std::function<void(const std::string&)> showWithTitle,
+                 Guard guard);
+    // Asks for picture files as the open button does; empty when cancelled.
+    std::vector<std::filesystem::path> AskForPictureFiles();
+    // Every thumbnail cell gets the hint the translation gave the first.
+    void CopyCellHints();
+
     void SetProgress(int percent) override;
     void SetBusy(bool busy) override;
-    void ShowCellThumb(int, const Bitmap*) override {}
-    void MarkSelectedCell(int) override {}
-    void ShowBigPicture(const Bitmap*) override {}
-    Size BigViewSize() const override { return {320, 240}; }
-    void SetFieldTexts(const PictureTexts& texts) override { Fields_ = texts; }
-    PictureTexts FieldTexts() const override { return Fields_; }
-    void ShowPageButtons(int, int) override {}
-    void SetButtons(const EditorButtons&) override {}
-    void ShowLanguage1Tab() override {}
+    void ShowCellThumb(int cell, const Bitmap* thumb) override;
+    void MarkSelectedCell(int cell) override;
+    void ShowBigPicture(const Bitmap* picture) override;
+    Size BigViewSize() const override;
+    void SetFieldTexts(const PictureTexts& texts) override;
+    PictureTexts FieldTexts() const override;
+    void ShowPageButtons(int visiblePages, int boldPage) override;
+    void SetButtons(const EditorButtons& buttons) override;
+    void ShowLanguage1Tab() override;
     void SetImportProgress(int value) override;
-    void ShowEditorPage(const std::string&) override {}
+    void ShowEditorPage(const std::string& title) override;
 
     QWidget* Panel;
+    ResizingPanel* Left;
+    QWidget* Thumbs;
+    QLabel* Selection;
+    std::array<QLabel*, 13> Cells{}; // 1 to 12
+    QGroupBox* ProgressBox;
     QProgressBar* Progress;
+    ResizingPanel* BigPanel;
+    QLabel* Big;
+    QTabWidget* Languages;
+    QLineEdit* Title1;
+    QLineEdit* Title2;
+    QPlainTextEdit* Description1;
+    QPlainTextEdit* Description2;
+    ResizingPanel* Right;
+    QWidget* PicButtons;
+    QToolButton *OpenPic, *DelPic, *CutPic, *PastePic, *RotateRight, *RotateLeft, *FlipHorizontal,
+        *FlipVertical, *SavePicAttr, *AddPage, *RemovePage;
+    std::array<QToolButton*, 7> PageButtons{}; // 1 to 6
+    QPushButton* RunGallery;
     QProgressBar* ImportProgress = nullptr; // the options page's gauge
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    PictureTexts Fields_;
+    void Act(const std::function<void()>& action) { Guard_(action); }
+    void MoveSelection(int step);
+
+    Editor* Editor_ = nullptr;
+    std::function<void(const std::string&)> ShowWithTitle_;
+    Guard Guard_;
+    bool Filling_ = false;
 };
+
+// The lines a description field shows, each wrapped line one line of its own.
+std::vector<std::string> ShownLines(const QPlainTextEdit& field);
 
 } // namespace picturon::ui

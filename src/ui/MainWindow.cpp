@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -98,6 +101,13 @@ MainWindow::MainWindow(RunFolders folders)
                                     AppRun::Windows{*this, *this, *this, *Editor_, Ask_},
                                     AppRun::Shared{State_, Texts_, Clock_, Passwords_});
     Editor_->Connect(Run_->Projects());
+    EditorPage_->Connect(
+        *Editor_,
+        [this](const std::string& title) {
+            ShowPage(Page::MainGallery);
+            SetTitle(title);
+        },
+        [this](const std::function<void()>& action) { Guard(action); });
     Ask_.SetOptions(Run_->DialogOptions());
 
     GalleryProjects& projects = Run_->Projects();
@@ -244,6 +254,7 @@ void MainWindow::ApplyOptions(const ProgramOptions& options, const std::filesyst
     Options_->Show(options);
     SetMenuRight(options.MenuOnRight());
     TranslateWindow();
+    EditorPage_->CopyCellHints();
 }
 
 void MainWindow::ApplyLanguage(const std::filesystem::path&) {
@@ -339,6 +350,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::filesystem::path> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.emplace_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    Guard([&] { Editor_->DropFiles(files); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

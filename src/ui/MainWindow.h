@@ -82,11 +82,15 @@ public:
 
     const ControlRegistry& Controls() const { return Controls_; }
     GalleriesPage& Galleries() { return *Galleries_; }
+    EditorPage& Pictures() { return *EditorPage_; }
+    Editor& PictureEditor() { return *Editor_; }
     OptionsPage& Options() { return *Options_; }
     QToolButton* MenuButton(int index) const { return MenuButtons_[index]; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

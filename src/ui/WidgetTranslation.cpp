@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -34,6 +35,7 @@ bool WidgetControl::HasCaption() const {
     case ControlKind::Label:
     case ControlKind::GroupBox:
     case ControlKind::RadioGroup:
+    case ControlKind::TabPage:
         return true;
     default:
         return false;
@@ -47,6 +49,12 @@ void WidgetControl::SetCaption(const std::string& caption) {
         label->setText(Q(caption));
     else if (auto* group = qobject_cast<QGroupBox*>(Widget_))
         group->setTitle(Q(caption));
+    else if (Kind_ == ControlKind::TabPage)
+        for (QWidget* parent = Widget_->parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
+                tabs->setTabText(tabs->indexOf(Widget_), Q(caption));
+                break;
+            }
 }
 
 void WidgetControl::SetHint(const std::string& hint) {

@@ -19,6 +19,7 @@ enum class ControlKind {
     ComboBox,   // items, selection kept
     ListView,   // tree widget in report view: column captions
     Memo,       // lines of text
+    TabPage,    // a page of a tab widget: its tab's caption
 };
 
 class WidgetControl : public TranslatableControl {

@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
-#include "DialogDriver.h"
 #include "ImageFixtures.h"
+#include "MainWindowHarness.h"
 #include "MegaIni.h"
 #include "TempDir.h"
 
@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,56 +35,26 @@ const char* const GermanScript = "[frmMain]\r\n"
                                  "lvwProjects.Columns.Captions=Name,Kennung\r\n"
                                  "[Captions]\r\nYes=Ja\r\nNo=Nein\r\nInput=Eingabe\r\n";
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public testing::Test, public MainWindowHarness {
 protected:
-    MainWindowTest() {
-        fs::create_directories(dir / "res" / "LScripts");
-        fixtures::WriteBytes(dir / "res/LScripts/English.lng", "; built-in texts\r\n");
-        fixtures::WriteBytes(dir / "res/LScripts/German.lng", GermanScript);
-        fs::create_directories(dir / "home");
-    }
-
-    std::unique_ptr<MainWindow> Open() {
-        auto window = std::make_unique<MainWindow>(
-            RunFolders{{(dir / "home").string(), "", (dir / "home/.local/share").string()},
-                       dir / "data",
-                       resources});
-        window->Start();
-        window->show();
-        return window;
-    }
-
-    // Opens the window on its first start, choosing language in the question.
-    std::unique_ptr<MainWindow> FirstStart(const QString& language) {
-        WhenDialogOpens([language](QWidget* dialog) {
-            auto* list = dialog->findChild<QListWidget*>("List");
-            list->setCurrentItem(list->findItems(language, Qt::MatchExactly).front());
-            dialog->findChild<QPushButton*>("OK")->click();
-        });
-        return Open();
-    }
-
-    // Closes the window, answering the exit question with yes unless told otherwise.
-    static bool Close(MainWindow& window, bool answerYes = true) {
-        WhenDialogOpens([answerYes](QWidget* dialog) {
-            dialog->findChild<QPushButton*>(answerYes ? "Yes" : "No")->click();
-        });
-        return window.close();
-    }
+    MainWindowTest() { fixtures::WriteBytes(dir / "res/LScripts/German.lng", GermanScript); }
 
     static QTreeWidget* Galleries(MainWindow& window) { return window.Galleries().Projects; }
 
     TMegaIni Options() const { return TMegaIni(dir / "data" / "Picturon.ini"); }
-
-    TempDir dir;
-    fs::path resources = dir / "res";
 };
 
-void TypeIntoNextInput(const QString& text) {
-    WhenDialogOpens([text](QWidget* dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("Edit"), text);
-        dialog->findChild<QPushButton*>("OK")->click();
-    });
+QString CaptionOf(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(parent))
+            return tabs->tabText(tabs->indexOf(const_cast<QWidget*>(widget)));
+    return {};
 }
 
 } // namespace
@@ -236,12 +207,14 @@ TEST_F(MainWindowTest, TheShippedGermanScriptTranslatesEveryCaptionAndHint) {
     for (TranslatableControl* control : window->Controls().Controls()) {
         const auto* widget = window->findChild<QWidget*>(QString::fromStdString(control->Name()));
         ASSERT_NE(widget, nullptr) << control->Name();
-        const bool hasCaption =
-            control->HasCaption() && !control->Name().starts_with("pnlMainTitle");
+        const bool hasCaption = control->HasCaption() && !CaptionOf(widget).isEmpty() &&
+                                control->Name() != "pnlMainTitle";
         if (hasCaption) {
             EXPECT_TRUE(script.Value("frmMain", control->Name() + ".Caption")) << control->Name();
         }
-        if (!widget->toolTip().isEmpty()) {
+        // The cells after the first take its hint.
+        const bool copiedHint = control->Name().starts_with("Image") && control->Name() != "Image1";
+        if (!widget->toolTip().isEmpty() && !copiedHint) {
             EXPECT_TRUE(script.Value("frmMain", control->Name() + ".Hint")) << control->Name();
         }
         translated += hasCaption;
@@ -251,8 +224,7 @@ TEST_F(MainWindowTest, TheShippedGermanScriptTranslatesEveryCaptionAndHint) {
     EXPECT_EQ(window->Options().GeneralOptions->item(1)->text(), "Datenbank automatisch sichern");
     EXPECT_EQ(window->Galleries().PicList->headerItem()->text(0), "Bild und Titel 1");
     EXPECT_EQ(window->TitleBar()->text(), "Galerien");
-    const QImage shot = window->grab().toImage();
-    EXPECT_EQ(shot.size(), window->size());
+    Screenshot(*window, "galleries-german");
     EXPECT_EQ(window->Run().Texts().LangText("Messages", "Are you sure?"), "Sind Sie sicher?");
 
     // The confirmation follows the language the program started in.

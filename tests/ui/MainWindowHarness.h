@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DialogDriver.h"
+#include "ImageFixtures.h"
+#include "MainWindow.h"
+#include "TempDir.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+// The desktop program's main window on a temporary home, data folder and resources.
+class MainWindowHarness {
+public:
+    MainWindowHarness() {
+        std::filesystem::create_directories(dir / "res" / "LScripts");
+        fixtures::WriteBytes(dir / "res/LScripts/English.lng", "; built-in texts\r\n");
+        std::filesystem::create_directories(dir / "home");
+    }
+
+    std::unique_ptr<picturon::ui::MainWindow> Open() {
+        auto window = std::make_unique<picturon::ui::MainWindow>(picturon::RunFolders{
+            {(dir / "home").string(), "", (dir / "home/.local/share").string()},
+            dir / "data",
+            resources});
+        window->Start();
+        window->show();
+        return window;
+    }
+
+    // Opens the window on its first start, choosing language in the question.
+    std::unique_ptr<picturon::ui::MainWindow> FirstStart(const QString& language) {
+        WhenDialogOpens([language](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>("List");
+            list->setCurrentItem(list->findItems(language, Qt::MatchExactly).front());
+            dialog->findChild<QPushButton*>("OK")->click();
+        });
+        return Open();
+    }
+
+    // Closes the window, answering the exit question with yes unless told otherwise.
+    static bool Close(picturon::ui::MainWindow& window, bool answerYes = true) {
+        WhenDialogOpens([answerYes](QWidget* dialog) {
+            dialog->findChild<QPushButton*>(answerYes ? "Yes" : "No")->click();
+        });
+        return window.close();
+    }
+
+    static void TypeIntoNextInput(const QString& text) {
+        WhenDialogOpens([text](QWidget* dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>("Edit"), text);
+            dialog->findChild<QPushButton*>("OK")->click();
+        });
+    }
+
+    static void AnswerNextQuestion(const char* button) {
+        WhenDialogOpens(
+            [button](QWidget* dialog) { dialog->findChild<QPushButton*>(button)->click(); });
+    }
+
+    // Saves a picture of the window when PICTURON_SCREENSHOTS names a folder.
+    static void Screenshot(QWidget& window, const char* name) {
+        const QByteArray folder = qgetenv("PICTURON_SCREENSHOTS");
+        if (!folder.isEmpty())
+            window.grab().save(QString(folder) + "/" + name + ".png");
+    }
+
+    TempDir dir;
+    std::filesystem::path resources = dir / "res";
+};
