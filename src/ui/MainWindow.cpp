@@ -294,6 +294,8 @@ std::string MainWindow::GalleriesCaption() const {
 void MainWindow::ShowPage(Page page) {
     for (Page each : {Page::MainGallery, Page::Help, Page::About, Page::Options, Page::Projects})
         PagePanel(each)->setVisible(each == page);
+    // The page gets its size now: what is shown on it next is fitted to that size.
+    Main_->layout()->activate();
 }
 
 void MainWindow::ShowCaptionPage(Page page, const QToolButton* button) {

@@ -1,0 +1,206 @@
+#include "Editor.h"
+#include "JpegCodec.h"
+#include "MainWindowHarness.h"
+#include "MegaIni.h"
+
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace picturon;
+using namespace picturon::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditorPageTest : public testing::Test, public MainWindowHarness {
+protected:
+    EditorPageTest() : window(FirstStart("English")), page(window->Pictures()) {
+        window->resize(800, 600);
+        QApplication::processEvents();
+    }
+    ~EditorPageTest() override { Close(*window); }
+
+    // Files dropped from a file manager onto the main window.
+    void Drop(const std::vector<fs::path>& files) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto& file : files)
+            urls << QUrl::fromLocalFile(QString::fromStdString(file.string()));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+    }
+
+    fs::path Photo(const std::string& name, int width, int height) {
+        const fs::path file = dir / name;
+        if (file.extension() == ".png")
+            fixtures::WriteBytes(file, fixtures::PngFile(Opaque(fixtures::Pattern(width, height))));
+        else
+            fixtures::WriteBytes(file, EncodeJpeg(fixtures::Pattern(width, height), 90));
+        return file;
+    }
+
+    static Bitmap Opaque(const Bitmap& bgr) {
+        Bitmap bgra(bgr.Width(), bgr.Height(), PixelFormat::pf32bit);
+        for (int y = 0; y < bgr.Height(); ++y)
+            for (int x = 0; x < bgr.Width(); ++x) {
+                std::copy_n(bgr.Row(y) + 3 * x, 3, bgra.Row(y) + 4 * x);
+                bgra.Row(y)[4 * x + 3] = 255;
+            }
+        return bgra;
+    }
+
+    void ClickCell(int cell) {
+        QTest::mouseClick(page.Cells[static_cast<std::size_t>(cell)], Qt::LeftButton);
+    }
+
+    bool CellShowsPicture(int cell) const {
+        return !page.Cells[static_cast<std::size_t>(cell)]->pixmap().isNull();
+    }
+
+    QSize BigPicture() const { return page.Big->pixmap().size(); }
+
+    TMegaIni& Texts() { return window->Run().State().GalleryIni; }
+
+    std::unique_ptr<MainWindow> window;
+    EditorPage& page;
+};
+
+} // namespace
+
+TEST_F(EditorPageTest, DroppedPicturesAreShownAndTheirTextsKeptAcrossPages) {
+    TypeIntoNextInput("Lake trip"); // no gallery open: the drop starts one
+    Drop({Photo("Harbour.jpg", 400, 300), Photo("Dune.png", 200, 300), Photo("Pier.jpg", 90, 60),
+          dir / "notes.txt"});
+    EXPECT_TRUE(window->PagePanel(Page::MainGallery)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Lake trip");
+    for (int cell = 1; cell <= 3; ++cell)
+        EXPECT_TRUE(CellShowsPicture(cell)) << cell;
+    EXPECT_FALSE(CellShowsPicture(4));
+    EXPECT_EQ(page.Title1->text(), "Harbour"); // cell 1 selected after a batch
+    EXPECT_TRUE(page.RunGallery->isEnabled());
+    EXPECT_TRUE(page.DelPic->isEnabled());
+    EXPECT_EQ(page.Progress->value(), 100);
+    EXPECT_LE(BigPicture().width(), page.BigPanel->width());
+    Screenshot(*window, "editor");
+
+    ClickCell(2);
+    EXPECT_EQ(page.Title1->text(), "Dune");
+    EXPECT_EQ(BigPicture().width() * 3, BigPicture().height() * 2); // 200 x 300, kept upright
+    page.Title1->setText("Dune at dusk");
+    page.Description1->setPlainText("Sand\nWind, and more");
+    page.Languages->setCurrentIndex(1);
+    page.Title2->setText("Düne");
+    EXPECT_TRUE(page.SavePicAttr->isEnabled());
+
+    // Another page: the texts typed are kept first.
+    page.AddPage->click();
+    EXPECT_TRUE(page.PageButtons[2]->isVisible());
+    page.PageButtons[2]->click();
+    EXPECT_FALSE(CellShowsPicture(1));
+    EXPECT_EQ(page.Title1->text(), "");
+    EXPECT_FALSE(page.DelPic->isEnabled());
+    EXPECT_EQ(Texts().ReadString("Pic2", "Title1", ""), "Dune at dusk");
+    EXPECT_EQ(Texts().ReadStrings("Pic2", "Description1"),
+              (std::vector<std::string>{"Sand", "Wind, and more"}));
+    EXPECT_EQ(Texts().ReadString("Pic2", "Title2", ""), "Düne");
+
+    page.PageButtons[1]->click();
+    ClickCell(2);
+    EXPECT_EQ(page.Title1->text(), "Dune at dusk");
+    EXPECT_EQ(page.Description1->toPlainText(), "Sand\nWind, and more");
+    EXPECT_EQ(page.Languages->currentIndex(), 1); // clicking a cell keeps the tab
+}
+
+TEST_F(EditorPageTest, PictureButtonsDeleteCutPasteAndRotate) {
+    TypeIntoNextInput("Lake trip");
+    window->Galleries().NewGallery->click();
+    Drop({Photo("Harbour.jpg", 400, 300), Photo("Pier.jpg", 90, 60)});
+
+    ClickCell(1);
+    EXPECT_GT(BigPicture().width(), BigPicture().height()); // 400 x 300
+    page.RotateRight->click();
+    const QSize rotated = BigPicture();
+    EXPECT_LT(rotated.width(), rotated.height());
+    EXPECT_EQ(page.Title1->text(), "Harbour");
+
+    // Cut on page 1, paste on page 2.
+    page.CutPic->click();
+    EXPECT_FALSE(CellShowsPicture(1));
+    EXPECT_TRUE(page.PastePic->isEnabled());
+    page.AddPage->click();
+    page.PageButtons[2]->click();
+    ClickCell(5);
+    page.PastePic->click();
+    EXPECT_TRUE(CellShowsPicture(5));
+    EXPECT_EQ(page.Title1->text(), "Harbour");
+    EXPECT_EQ(BigPicture(), rotated);
+    EXPECT_EQ(Texts().ReadString("Pic17", "Title1", ""), "Harbour");
+
+    // Delete asks first; No keeps the picture.
+    AnswerNextQuestion("No");
+    page.DelPic->click();
+    EXPECT_TRUE(CellShowsPicture(5));
+    page.Thumbs->setFocus();
+    AnswerNextQuestion("Yes");
+    QTest::keyClick(page.Thumbs, Qt::Key_Delete);
+    EXPECT_FALSE(CellShowsPicture(5));
+    EXPECT_EQ(Texts().ReadString("Pic17", "Title1", ""), "");
+
+    // The arrow keys walk the cells: right is the next number, down two further.
+    page.PageButtons[1]->click();
+    page.Thumbs->setFocus();
+    QTest::keyClick(page.Thumbs, Qt::Key_Right);
+    EXPECT_EQ(window->PictureEditor().SelectedThumb(), 2);
+    EXPECT_EQ(page.Title1->text(), "Pier");
+    QTest::keyClick(page.Thumbs, Qt::Key_Down);
+    EXPECT_EQ(window->PictureEditor().SelectedThumb(), 4);
+
+    // The last page goes, after a yes.
+    page.PageButtons[2]->click();
+    EXPECT_TRUE(page.RemovePage->isEnabled());
+    AnswerNextQuestion("Yes");
+    page.RemovePage->click();
+    EXPECT_FALSE(page.PageButtons[2]->isVisible());
+    EXPECT_TRUE(page.PageButtons[1]->font().bold());
+}
+
+TEST_F(EditorPageTest, ResizingShowsThePictureAnewAndAnImportShowsItsFirstPage) {
+    TypeIntoNextInput("Lake trip");
+    Drop({Photo("Wide.jpg", 1600, 400)});
+    const QSize large = BigPicture();
+    window->resize(660, 500);
+    QApplication::processEvents();
+    EXPECT_LT(BigPicture().width(), large.width());
+    EXPECT_LE(BigPicture().width(), page.BigPanel->width());
+
+    const std::string picture = EncodeJpeg(fixtures::Pattern(120, 90), 80);
+    fixtures::WriteBytes(dir / "Winter.gdf", "[General]\r\nLastPage=2\r\n[Pic1]\r\nTitle1=Snow\r\n"
+                                             "Pic=" +
+                                                 TMegaIni::EncodeBinaryText(picture) + "\r\n");
+    WhenDialogOpens([this](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QString::fromStdString((dir / "Winter.gdf").string()));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    window->Options().Import->click();
+    EXPECT_TRUE(window->PagePanel(Page::MainGallery)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Winter");
+    EXPECT_TRUE(CellShowsPicture(1));
+    EXPECT_EQ(page.Title1->text(), "Snow");
+    EXPECT_TRUE(page.PageButtons[2]->isVisible());
+    EXPECT_EQ(window->Options().ImportProgress->value(), 72);
+}
