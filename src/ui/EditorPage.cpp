@@ -117,7 +117,7 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     (new QVBoxLayout(BigPanel))->addWidget(Big);
     BigPanel->layout()->setContentsMargins(0, 0, 0, 0);
     Languages = controls.Add(new QTabWidget(middle), "pgcLanguage", ControlKind::Panel);
-    Languages->setFixedHeight(170);
+    Languages->setFixedHeight(200);
     const auto language = [&](int n, QLineEdit*& title, QPlainTextEdit*& description) {
         auto* tab = controls.Add(new QWidget, qPrintable(QString("tabLang%1").arg(n)),
                                  ControlKind::TabPage);
@@ -135,6 +135,7 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
                          qPrintable(QString("memDescription%1").arg(n)), ControlKind::Panel);
         description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        description->setMinimumHeight(60);
         (new QVBoxLayout(descriptionBox))->addWidget(description);
         auto* column = new QVBoxLayout(tab);
         column->setContentsMargins(4, 4, 4, 4);
@@ -154,28 +155,30 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     Right->setFixedWidth(112);
     PicButtons = controls.Add(new QWidget(Right), "pnlPicButtons", ControlKind::Panel);
     const auto tool = [&](const char* name, const char* caption, const char* hint,
-                          QStyle::StandardPixmap icon) {
+                          const char* theme, QStyle::StandardPixmap icon) {
         auto* button = controls.Add(new QToolButton(PicButtons), name, ControlKind::Button);
         button->setText(caption);
         button->setToolTip(hint);
-        button->setIcon(Panel->style()->standardIcon(icon));
+        button->setIcon(QIcon::fromTheme(theme, Panel->style()->standardIcon(icon)));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(44, 30);
         return button;
     };
-    OpenPic = tool("btnOpenPic", "Open", "Open picture", QStyle::SP_DialogOpenButton);
-    DelPic = tool("btnDelPic", "Delete", "Remove picture", QStyle::SP_TrashIcon);
-    CutPic = tool("btnCutPic", "Cut", "Cut picture", QStyle::SP_ArrowUp);
-    PastePic = tool("btnPastePic", "Paste", "Paste picture", QStyle::SP_ArrowDown);
-    RotateRight =
-        tool("btnRotateRight", "Rotate right", "Rotate clockwise", QStyle::SP_BrowserReload);
-    RotateLeft =
-        tool("btnRotateLeft", "Rotate left", "Rotate anticlockwise", QStyle::SP_BrowserStop);
+    OpenPic =
+        tool("btnOpenPic", "Open", "Open picture", "document-open", QStyle::SP_DialogOpenButton);
+    DelPic = tool("btnDelPic", "Delete", "Remove picture", "edit-delete", QStyle::SP_TrashIcon);
+    CutPic = tool("btnCutPic", "Cut", "Cut picture", "edit-cut", QStyle::SP_ArrowUp);
+    PastePic = tool("btnPastePic", "Paste", "Paste picture", "edit-paste", QStyle::SP_ArrowDown);
+    RotateRight = tool("btnRotateRight", "Rotate right", "Rotate clockwise", "object-rotate-right",
+                       QStyle::SP_BrowserReload);
+    RotateLeft = tool("btnRotateLeft", "Rotate left", "Rotate anticlockwise", "object-rotate-left",
+                      QStyle::SP_BrowserStop);
     FlipHorizontal = tool("btnFlipHorizontal", "Flip horizontally", "Exchange left and right",
-                          QStyle::SP_ArrowRight);
-    FlipVertical =
-        tool("btnFlipVertical", "Flip vertically", "Exchange top and bottom", QStyle::SP_ArrowUp);
-    SavePicAttr = tool("btnSavePicAttr", "Save texts", "Save texts", QStyle::SP_DialogSaveButton);
+                          "object-flip-horizontal", QStyle::SP_ArrowRight);
+    FlipVertical = tool("btnFlipVertical", "Flip vertically", "Exchange top and bottom",
+                        "object-flip-vertical", QStyle::SP_ArrowUp);
+    SavePicAttr = tool("btnSavePicAttr", "Save texts", "Save texts", "document-save",
+                       QStyle::SP_DialogSaveButton);
     auto* pages =
         controls.Add(new QGroupBox("Pages", PicButtons), "gbxPages", ControlKind::GroupBox);
     auto* pageRow = new QHBoxLayout;
@@ -190,8 +193,9 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
         PageButtons[static_cast<std::size_t>(page)] = button;
     }
     pageRow->addStretch();
-    AddPage = tool("btnAddPage", "+", "Add page", QStyle::SP_FileDialogNewFolder);
-    RemovePage = tool("btnRemovePage", "-", "Remove page", QStyle::SP_DialogDiscardButton);
+    AddPage = tool("btnAddPage", "+", "Add page", "list-add", QStyle::SP_FileDialogNewFolder);
+    RemovePage =
+        tool("btnRemovePage", "-", "Remove page", "list-remove", QStyle::SP_DialogDiscardButton);
     AddPage->setParent(pages);
     RemovePage->setParent(pages);
     auto* pageButtons = new QHBoxLayout;

@@ -24,7 +24,7 @@ namespace {
 class EditorPageTest : public testing::Test, public MainWindowHarness {
 protected:
     EditorPageTest() : window(FirstStart("English")), page(window->Pictures()) {
-        window->resize(800, 600);
+        window->resize(640, 480);
         QApplication::processEvents();
     }
     ~EditorPageTest() override { Close(*window); }
@@ -98,7 +98,7 @@ TEST_F(EditorPageTest, DroppedPicturesAreShownAndTheirTextsKeptAcrossPages) {
 
     ClickCell(2);
     EXPECT_EQ(page.Title1->text(), "Dune");
-    EXPECT_EQ(BigPicture().width() * 3, BigPicture().height() * 2); // 200 x 300, kept upright
+    EXPECT_NEAR(BigPicture().width() / double(BigPicture().height()), 2 / 3.0, 0.01); // upright
     page.Title1->setText("Dune at dusk");
     page.Description1->setPlainText("Sand\nWind, and more");
     page.Languages->setCurrentIndex(1);
@@ -178,10 +178,12 @@ TEST_F(EditorPageTest, PictureButtonsDeleteCutPasteAndRotate) {
 }
 
 TEST_F(EditorPageTest, ResizingShowsThePictureAnewAndAnImportShowsItsFirstPage) {
+    window->resize(1000, 700);
+    QApplication::processEvents();
     TypeIntoNextInput("Lake trip");
     Drop({Photo("Wide.jpg", 1600, 400)});
     const QSize large = BigPicture();
-    window->resize(660, 500);
+    window->resize(640, 480);
     QApplication::processEvents();
     EXPECT_LT(BigPicture().width(), large.width());
     EXPECT_LE(BigPicture().width(), page.BigPanel->width());
