@@ -408,6 +408,9 @@ bool EditorPage::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (cell > 0 && event->type() == QEvent::MouseButtonDblClick) {
+        // The double-click's first press has normally selected the cell already.
+        if (Editor_->SelectedThumb() != cell)
+            Act([&] { Editor_->CellClick(cell); });
         const auto files = AskForPictureFiles();
         if (!files.empty())
             Act([&] { Editor_->OpenPictureFiles(files); });

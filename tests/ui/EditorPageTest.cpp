@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,50 @@ TEST_F(EditorPageTest, DroppedPicturesAreShownAndTheirTextsKeptAcrossPages) {
     EXPECT_EQ(page.Title1->text(), "Dune at dusk");
     EXPECT_EQ(page.Description1->toPlainText(), "Sand\nWind, and more");
     EXPECT_EQ(page.Languages->currentIndex(), 1); // clicking a cell keeps the tab
+
+    // Each line the field shows is a line of the description, wrapped or not; Ctrl+S
+    // saves.
+    page.Languages->setCurrentIndex(0);
+    page.Description1->setPlainText(QString(12, ' ').replace(" ", "word ").repeated(8));
+    QApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    page.Description1->setFocus();
+    QTest::keyClick(page.Description1, Qt::Key_S, Qt::ControlModifier);
+    const auto lines = Texts().ReadStrings("Pic2", "Description1");
+    EXPECT_GT(lines.size(), 1u);
+    EXPECT_EQ(lines.front().rfind("word word", 0), 0u);
+
+    // The galleries page previews the pictures with their thumbnails.
+    window->MenuButton(0)->click();
+    auto* galleries = window->Galleries().Projects;
+    galleries->clearSelection();
+    galleries->topLevelItem(0)->setSelected(true);
+    auto* preview = window->Galleries().PicList;
+    ASSERT_EQ(preview->topLevelItemCount(), 3);
+    EXPECT_EQ(preview->topLevelItem(1)->text(0), "Dune at dusk");
+    EXPECT_EQ(preview->topLevelItem(1)->text(1), "Düne");
+    EXPECT_FALSE(preview->topLevelItem(0)->icon(0).isNull());
+}
+
+TEST_F(EditorPageTest, TheOpenDialogAddsTheChosenFilesFromTheCellDoubleClicked) {
+    TypeIntoNextInput("Lake trip");
+    window->Galleries().NewGallery->click();
+    const auto first = Photo("First.jpg", 120, 90);
+    const auto second = Photo("Second.png", 90, 120);
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
+        files->setDirectory(QString::fromStdString(dir.Path().string()));
+        files->findChild<QLineEdit*>("fileNameEdit")->setText("\"First.jpg\" \"Second.png\"");
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    QTest::mouseDClick(page.Cells[4], Qt::LeftButton);
+    EXPECT_TRUE(CellShowsPicture(4));
+    EXPECT_TRUE(CellShowsPicture(5));
+    EXPECT_FALSE(CellShowsPicture(3));
+    EXPECT_EQ(Texts().ReadString("Pic5", "Title1", ""), "Second");
 }
 
 TEST_F(EditorPageTest, PictureButtonsDeleteCutPasteAndRotate) {
