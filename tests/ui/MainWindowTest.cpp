@@ -5,6 +5,7 @@
 #include "MegaIni.h"
 #include "TempDir.h"
 
+#include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,12 +162,23 @@ TEST_F(MainWindowTest, TheMenuSideAndTheOptionsLastOnlyThroughAConfirmedExit) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Options().ReadString("General", "Menu position", ""), "");
 
+    // A colour picked for the message dialogs counts at once.
+    WhenDialogOpens([](QWidget* dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(dialog);
+        ASSERT_NE(colours, nullptr);
+        colours->setCurrentColor(QColor(10, 20, 30));
+        QMetaObject::invokeMethod(colours, "accept");
+    });
+    QTest::mouseClick(window->Options().StartColor, Qt::LeftButton);
+    EXPECT_EQ(window->Run().DialogOptions().StartColor, 0x1E140A);
+
     window->Options().GeneralOptions->item(0)->setCheckState(Qt::Checked);
     window->resize(700, 520);
     window->move(30, 40);
     EXPECT_TRUE(window->close()); // "Do not show exit dialog": no question
     EXPECT_EQ(Options().ReadString("General", "Menu position", ""), "1");
     EXPECT_EQ(Options().ReadString("General", "Option 1", ""), "1");
+    EXPECT_EQ(Options().ReadString("Messages", "Start color", ""), "1971210");
     window.reset();
 
     auto again = Open(); // no language question any more
