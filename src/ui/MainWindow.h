@@ -45,6 +45,7 @@ public:
     void AcceptDroppedFiles() override;
     void ApplyOptions(const ProgramOptions& options,
                       const std::filesystem::path& donationFile) override;
+    // The pages sit in the content area, under the title bar, from the window's making on.
     void PreparePages() override {}
     void DockTitleBar() override {}
     void HideIdColumn() override { Galleries_->HideIdColumn(); }

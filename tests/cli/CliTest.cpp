@@ -59,22 +59,8 @@ protected:
 
     std::string Photo(const std::string& name, int width, int height) {
         const fs::path file = dir / name;
-        if (file.extension() == ".png")
-            fixtures::WriteBytes(file, fixtures::PngFile(Bgra(fixtures::Pattern(width, height))));
-        else
-            fixtures::WriteBytes(file, EncodeJpeg(fixtures::Pattern(width, height), 90));
+        fixtures::WritePhoto(file.string(), width, height);
         return file.string();
-    }
-
-    // The picture with an opaque alpha channel, as PNG files carry it.
-    static picturon::Bitmap Bgra(const picturon::Bitmap& bgr) {
-        picturon::Bitmap bgra(bgr.Width(), bgr.Height(), picturon::PixelFormat::pf32bit);
-        for (int y = 0; y < bgr.Height(); ++y)
-            for (int x = 0; x < bgr.Width(); ++x) {
-                std::copy_n(bgr.Row(y) + 3 * x, 3, bgra.Row(y) + 4 * x);
-                bgra.Row(y)[4 * x + 3] = 255;
-            }
-        return bgra;
     }
 
     static std::string Line(const std::string& text) { return text.substr(0, text.find('\n')); }

@@ -2,6 +2,7 @@
 
 #include "JpegCodec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -46,6 +47,22 @@ std::string PngFile(const Bitmap& bgra) {
         throw std::runtime_error(image.message);
     bytes.resize(size);
     return bytes;
+}
+
+std::string OpaquePngFile(const Bitmap& bgr24) {
+    Bitmap bgra(bgr24.Width(), bgr24.Height(), picturon::PixelFormat::pf32bit);
+    for (int y = 0; y < bgr24.Height(); ++y)
+        for (int x = 0; x < bgr24.Width(); ++x) {
+            std::copy_n(bgr24.Row(y) + 3 * x, 3, bgra.Row(y) + 4 * x);
+            bgra.Row(y)[4 * x + 3] = 255;
+        }
+    return PngFile(bgra);
+}
+
+void WritePhoto(const std::string& file, int width, int height) {
+    const bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+    WriteBytes(file, png ? OpaquePngFile(Pattern(width, height))
+                         : picturon::EncodeJpeg(Pattern(width, height), 90));
 }
 
 std::string ProgressiveJpeg(const Bitmap& bitmap, int quality) {

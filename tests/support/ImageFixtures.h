@@ -14,6 +14,10 @@ picturon::Bitmap Pattern(int width, int height);
 picturon::Rgb PatternColor(int x, int y);
 
 std::string PngFile(const picturon::Bitmap& bgra32);
+// The 24-bit picture as an opaque PNG file.
+std::string OpaquePngFile(const picturon::Bitmap& bgr24);
+// A pattern picture written as a PNG file for ".png", else as a JPEG of quality 90.
+void WritePhoto(const std::string& file, int width, int height);
 std::string ProgressiveJpeg(const picturon::Bitmap& bitmap, int quality);
 // The JPEG with an EXIF block holding the orientation inserted after its start marker.
 std::string WithExifOrientation(const std::string& jpeg, int orientation);

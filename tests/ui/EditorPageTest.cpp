@@ -46,21 +46,8 @@ protected:
 
     fs::path Photo(const std::string& name, int width, int height) {
         const fs::path file = dir / name;
-        if (file.extension() == ".png")
-            fixtures::WriteBytes(file, fixtures::PngFile(Opaque(fixtures::Pattern(width, height))));
-        else
-            fixtures::WriteBytes(file, EncodeJpeg(fixtures::Pattern(width, height), 90));
+        fixtures::WritePhoto(file.string(), width, height);
         return file;
-    }
-
-    static Bitmap Opaque(const Bitmap& bgr) {
-        Bitmap bgra(bgr.Width(), bgr.Height(), PixelFormat::pf32bit);
-        for (int y = 0; y < bgr.Height(); ++y)
-            for (int x = 0; x < bgr.Width(); ++x) {
-                std::copy_n(bgr.Row(y) + 3 * x, 3, bgra.Row(y) + 4 * x);
-                bgra.Row(y)[4 * x + 3] = 255;
-            }
-        return bgra;
     }
 
     void ClickCell(int cell) {
@@ -229,8 +216,8 @@ TEST_F(EditorPageTest, ResizingShowsThePictureAnewAndAnImportShowsItsFirstPage) 
     Drop({Photo("Wide.jpg", 1600, 400)});
     const QSize large = BigPicture();
     window->resize(640, 480);
-    QApplication::processEvents();
-    EXPECT_LT(BigPicture().width(), large.width());
+    // The window system may deliver the new size a little later on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return BigPicture().width() < large.width(); }));
     EXPECT_LE(BigPicture().width(), page.BigPanel->width());
 
     const std::string picture = EncodeJpeg(fixtures::Pattern(120, 90), 80);
@@ -239,7 +226,11 @@ TEST_F(EditorPageTest, ResizingShowsThePictureAnewAndAnImportShowsItsFirstPage) 
                                                  TMegaIni::EncodeBinaryText(picture) + "\r\n");
     WhenDialogOpens([this](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
+        if (!files) {
+            ADD_FAILURE() << "not the file dialog: " << dialog->windowTitle().toStdString();
+            dialog->close();
+            return;
+        }
         files->selectFile(QString::fromStdString((dir / "Winter.gdf").string()));
         QMetaObject::invokeMethod(files, "accept");
     });
