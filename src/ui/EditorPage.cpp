@@ -136,6 +136,11 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
         description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         description->setMinimumHeight(60);
+        // Files dropped on the text fields are pictures for the gallery, as anywhere else
+        // on the window, not paths to type in.
+        for (QWidget* field : {static_cast<QWidget*>(title), static_cast<QWidget*>(description),
+                               description->viewport()})
+            field->setAcceptDrops(false);
         (new QVBoxLayout(descriptionBox))->addWidget(description);
         auto* column = new QVBoxLayout(tab);
         column->setContentsMargins(4, 4, 4, 4);

@@ -30,8 +30,8 @@ protected:
     }
     ~EditorPageTest() override { Close(*window); }
 
-    // Files dropped from a file manager onto the main window.
-    void Drop(const std::vector<fs::path>& files) {
+    // Files dropped from a file manager onto the main window, or onto one of its parts.
+    void Drop(const std::vector<fs::path>& files, QWidget* target = nullptr) {
         QMimeData data;
         QList<QUrl> urls;
         for (const auto& file : files)
@@ -39,9 +39,9 @@ protected:
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
+        QApplication::sendEvent(target ? target : window.get(), &enter);
         QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
+        QApplication::sendEvent(target ? target : window.get(), &drop);
     }
 
     fs::path Photo(const std::string& name, int width, int height) {
@@ -139,6 +139,12 @@ TEST_F(EditorPageTest, DroppedPicturesAreShownAndTheirTextsKeptAcrossPages) {
 TEST_F(EditorPageTest, TheOpenDialogAddsTheChosenFilesFromTheCellDoubleClicked) {
     TypeIntoNextInput("Lake trip");
     window->Galleries().NewGallery->click();
+    // A file dropped on a text field is a picture too, not a path to type in.
+    ClickCell(7);
+    Drop({Photo("Dropped.jpg", 60, 40)}, page.Description1->viewport());
+    EXPECT_TRUE(CellShowsPicture(7));
+    EXPECT_EQ(page.Description1->toPlainText(), "");
+
     const auto first = Photo("First.jpg", 120, 90);
     const auto second = Photo("Second.png", 90, 120);
     WhenDialogOpens([&](QWidget* dialog) {
