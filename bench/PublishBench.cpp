@@ -76,9 +76,7 @@ int main(int argc, char** argv) {
         picture.LoadFromBytes(photo);
         TJPEGImage thumb;
         FitJpeg(picture, thumb, 48, 48);
-        store.InsertPictureRow("1.5", number);
-        store.StorePicture("1.5", number, photo);
-        store.StoreThumb("1.5", number, thumb.SaveToBytes());
+        store.StorePictureRow("1.5", number, photo, thumb.SaveToBytes());
         texts.WriteString("Pic" + std::to_string(number), "Title1",
                           "Photo " + std::to_string(number));
     }

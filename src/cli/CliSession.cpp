@@ -1,5 +1,6 @@
 #include "CliSession.h"
 
+#include "DatabaseBackup.h"
 #include "Errors.h"
 #include "MegaIni.h"
 
@@ -20,6 +21,7 @@ CliSession::CliSession(const std::optional<std::filesystem::path>& dataFolder, s
       Progress(err, terminal), Ask(err) {
     try {
         State.OpenDatabase(Folders.DatabasePath());
+        RemoveBackupLeftovers(Folders.BackupPath());
     } catch (const Error& e) {
         throw Error(Folders.DatabasePath().string() + ": " + e.what());
     }

@@ -88,16 +88,9 @@ int Add(CliSession& session, const CommandLine& line, const Streams& io) {
         if (!IsSupportedPictureFile(file))
             throw Error(PictureErrorText(file, "Picturon reads JPEG, PNG, GIF and BMP files only"));
     }
-    int first = 1;
-    if (line.Has("--at")) {
-        first = ParseNumber(line.Options.at("--at"));
-    } else {
-        for (int number = Editor::MaxPictures; number >= 1; --number)
-            if (session.State.Store().PictureNumberTaken(gallery.Id, number)) {
-                first = number + 1;
-                break;
-            }
-    }
+    // Refused before anything is stored when the batch cannot fit.
+    const int first = line.Has("--at") ? ParseNumber(line.Options.at("--at"))
+                                       : session.State.Store().HighestPictureNumber(gallery.Id) + 1;
     const int room = Editor::MaxPictures - first + 1;
     if (static_cast<int>(files.size()) > room)
         throw Error("\"" + gallery.Name + "\" has room for " + std::to_string(std::max(room, 0)) +
@@ -105,18 +98,23 @@ int Add(CliSession& session, const CommandLine& line, const Streams& io) {
                     " on (a gallery holds 72)");
 
     session.Open(gallery);
-    session.Pictures.SetPageOffset((first - 1) / Editor::Cells * Editor::Cells);
-    session.Pictures.Image1Click((first - 1) % Editor::Cells + 1);
-    try {
+    // Each picture is told as soon as it is stored for good, so a run that is stopped
+    // half way has said exactly what it added.
+    std::size_t added = 0;
+    session.Pictures.PictureAdded = [&](int number, const fs::path& file) {
+        io.Out << number << "\t" << file.string() << std::endl;
+        ++added;
+    };
+    if (line.Has("--at")) {
+        session.Pictures.SetPageOffset((first - 1) / Editor::Cells * Editor::Cells);
+        session.Pictures.Image1Click((first - 1) % Editor::Cells + 1);
         session.Pictures.AddPictureFiles(files);
-    } catch (const Error&) {
-        // What was added before the bad file keeps its texts.
-        session.Projects.SaveGallerySettings();
-        throw;
+    } else {
+        // Numbers are chosen as each picture is stored: another program may add too.
+        session.Pictures.AppendPictureFiles(files);
     }
-    for (std::size_t i = 0; i < files.size(); ++i)
-        io.Out << first + static_cast<int>(i) << "\t" << files[i].string() << "\n";
-    return 0;
+    // Files that could not be read were named on standard error.
+    return added == files.size() ? 0 : 1;
 }
 
 int Import(CliSession& session, const CommandLine& line, const Streams& io) {

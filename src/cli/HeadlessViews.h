@@ -51,10 +51,12 @@ public:
     void SetProgress(int percent) override { Progress_.Show(percent); }
     void SetBusy(bool) override {}
     void ShowCellThumb(int, const Bitmap*) override {}
+    void ShowCellDamaged(int) override {}
     void MarkSelectedCell(int) override {}
     void ShowBigPicture(const Bitmap*) override {}
     // The editor fits the selected picture to this; nobody looks at it here.
     Size BigViewSize() const override { return {48, 48}; }
+    void ShowBigPictureProblem(const std::string&) override {}
     void SetFieldTexts(const PictureTexts& texts) override { Fields_ = texts; }
     PictureTexts FieldTexts() const override { return Fields_; }
     void ShowPageButtons(int, int) override {}

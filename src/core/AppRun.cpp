@@ -37,6 +37,7 @@ void AppRun::StartUp() {
     }
     W_.Run.DockTitleBar();
     State_.OpenDatabase(Folders_->DatabasePath());
+    RemoveBackupLeftovers(Folders_->BackupPath());
     W_.Run.HideIdColumn();
     Projects_.GalleriesAction();
     W_.Galleries.ShowPage(Page::Projects);

@@ -24,6 +24,9 @@ public:
     TMegaIni GalleryIni;
     std::string GalleryId;   // empty while no gallery is open
     std::string GalleryName; // empty while no gallery is open
+    // The open gallery's settings text as last read from or stored in the database: what
+    // this program changed since is told apart from what another program stored meanwhile.
+    std::string StoredSettings;
 
     bool GalleryIsOpen() const { return !GalleryName.empty(); }
 

@@ -18,7 +18,20 @@ bool IsYoungerThanOneDay(const fs::path& file, const Clock& clock) {
     return clock.Now() - std::chrono::file_clock::to_sys(written) < std::chrono::hours(24);
 }
 
+fs::path TemporaryBackup(const fs::path& backupPath) {
+    fs::path temporary = backupPath;
+    temporary += ".tmp";
+    return temporary;
+}
+
 } // namespace
+
+void RemoveBackupLeftovers(const fs::path& backupPath) {
+    const fs::path temporary = TemporaryBackup(backupPath);
+    std::error_code error;
+    fs::remove(temporary, error);
+    fs::remove(fs::path(temporary) += "-journal", error);
+}
 
 bool BackupDatabase(TSQLiteDatabase& db, const fs::path& backupPath, const Clock& clock,
                     ProgressAndCursor& ui) {
@@ -27,9 +40,8 @@ bool BackupDatabase(TSQLiteDatabase& db, const fs::path& backupPath, const Clock
         return false;
     ui.SetProgress(30);
     BusyCursor busy(ui);
-    fs::path temporary = backupPath;
-    temporary += ".tmp";
-    fs::remove(temporary, error);
+    const fs::path temporary = TemporaryBackup(backupPath);
+    RemoveBackupLeftovers(backupPath);
     ui.SetProgress(65);
     try {
         db.BackupTo(temporary);

@@ -15,4 +15,7 @@ namespace picturon {
 bool BackupDatabase(TSQLiteDatabase& db, const std::filesystem::path& backupPath,
                     const Clock& clock, ProgressAndCursor& ui);
 
+// Removes what a backup interrupted by a crash left beside backupPath.
+void RemoveBackupLeftovers(const std::filesystem::path& backupPath);
+
 } // namespace picturon

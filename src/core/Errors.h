@@ -17,6 +17,12 @@ public:
     using Error::Error;
 };
 
+// Another program kept the database locked for longer than the program waits.
+class EDatabaseBusy : public ESQLiteException {
+public:
+    using ESQLiteException::ESQLiteException;
+};
+
 // A file could not be read, written, created or copied; the message names the file.
 class EInOutError : public Error {
 public:

@@ -1,6 +1,10 @@
 #include "GalleryProjects.h"
 
+#include "Errors.h"
 #include "GalleryId.h"
+#include "SettingsMerge.h"
+
+#include <algorithm>
 
 namespace picturon {
 
@@ -56,7 +60,7 @@ void GalleryProjects::PreviewGallery() {
     BusyCursor busy(S_.View);
     S_.View.ShowPreview({});
     std::vector<PreviewEntry> preview;
-    if (const auto settings = S_.State.Store().PreviewGallerySettings(entry->Id)) {
+    if (const auto settings = S_.State.Store().LoadGallerySettings(entry->Id)) {
         TMegaIni texts;
         texts.LoadFromStream(*settings);
         for (const auto& thumb : S_.State.Store().PreviewThumbs(entry->Id)) {
@@ -87,6 +91,7 @@ void GalleryProjects::NewGallery() {
 
 void GalleryProjects::ResetForNewGallery() {
     S_.State.GalleryIni.Clear();
+    S_.State.StoredSettings.clear();
     S_.Editor.ShowFirstPageButtonOnly();
     S_.Editor.SetPageOffset(0);
     S_.Editor.DisableForNewGallery();
@@ -112,8 +117,7 @@ void GalleryProjects::DeleteGallery() {
     const GalleryListEntry* entry = SelectedEntry();
     if (!entry || !S_.Ask.Confirm(S_.Texts.LangText("Messages", "Are you sure?")))
         return;
-    S_.State.Store().DeleteGalleryPictures(entry->Id);
-    S_.State.Store().DeleteGalleryRow(entry->Id);
+    S_.State.Store().DeleteGallery(entry->Id);
     S_.Passwords.Delete(entry->Id);
     Entries_.erase(Entries_.begin() + Selected_);
     Selected_ = -1;
@@ -137,12 +141,15 @@ void GalleryProjects::LoadGallery() {
         // Read before the identity changes, so a failed read cannot leave one
         // gallery's settings under another gallery's Id.
         const auto settings = S_.State.Store().LoadGallerySettings(entry->Id);
+        if (!settings && !S_.State.Store().GalleryExists(entry->Id))
+            throw Error("The gallery \"" + entry->Name + "\" does not exist any more.");
         S_.State.GalleryId = entry->Id;
         S_.State.GalleryName = entry->Name;
         S_.View.SetTitle(S_.State.GalleryName);
         S_.State.GalleryIni.Clear();
         if (settings)
             S_.State.GalleryIni.LoadFromStream(*settings);
+        S_.State.StoredSettings = settings.value_or(std::string());
         S_.Editor.RefreshPageButtons();
         S_.Editor.SetPageOffset(0);
     }
@@ -154,10 +161,31 @@ void GalleryProjects::LoadGallery() {
 }
 
 void GalleryProjects::SaveGallerySettings() {
-    S_.State.GalleryIni.WriteInteger("Gallery", "LastPage", S_.Editor.LastVisiblePage());
-    const std::string settings = S_.State.GalleryIni.SaveToString();
-    if (!settings.empty() && !S_.State.GalleryId.empty())
-        S_.State.Store().StoreGallerySettings(S_.State.GalleryId, settings);
+    AppState& state = S_.State;
+    if (state.GalleryId.empty()) {
+        state.GalleryIni.WriteInteger("Gallery", "LastPage", S_.Editor.LastVisiblePage());
+        return;
+    }
+    GalleryStore& store = state.Store();
+    // Read, merge and write as one: another program saving the same gallery meanwhile
+    // keeps its changes, and this program's are never half stored.
+    TSQLiteTransaction transaction(store.Database());
+    const int picturePages = (store.HighestPictureNumber(state.GalleryId) + 11) / 12;
+    state.GalleryIni.WriteInteger("Gallery", "LastPage",
+                                  std::max(S_.Editor.LastVisiblePage(), picturePages));
+    const auto theirs = store.LoadGallerySettings(state.GalleryId);
+    if (!theirs && !store.GalleryExists(state.GalleryId))
+        throw Error("The gallery \"" + state.GalleryName +
+                    "\" does not exist any more: another program deleted it.");
+    const std::string mine = state.GalleryIni.SaveToString();
+    const std::string merged =
+        MergeSettingsText(state.StoredSettings, mine, theirs.value_or(std::string()));
+    if (!merged.empty())
+        store.StoreGallerySettings(state.GalleryId, merged);
+    transaction.Commit();
+    if (merged != mine)
+        state.GalleryIni.LoadFromStream(merged);
+    state.StoredSettings = merged;
 }
 
 void GalleryProjects::EditorAction() {

@@ -1,14 +1,10 @@
 #include "GalleryStore.h"
 
+#include "TextEncoding.h"
+
 namespace picturon {
 
 namespace {
-
-constexpr std::string_view InsertGallerySql = "INSERT INTO Project(Id, Name) VALUES(?, ?)";
-
-std::string Num(int n) {
-    return std::to_string(n);
-}
 
 std::optional<std::string> OptionalBlob(const TSQLiteTable& table, std::string_view column) {
     const auto blob = table.AsBlob(column);
@@ -18,108 +14,110 @@ std::optional<std::string> OptionalBlob(const TSQLiteTable& table, std::string_v
 } // namespace
 
 void GalleryStore::EnsureTables() {
-    if (HasProjectTable())
-        return;
-    CreateProjectTable();
-    CreatePicsTable();
+    if (!HasProjectTable())
+        Db_.Execute(
+            "CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)");
+    // A file whose picture table went missing is mended rather than failing at every picture.
+    if (!Db_.HasTable("PICS"))
+        Db_.Execute("CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format VARCHAR(4), "
+                    "Thumb BLOB, Pic BLOB, Exif BLOB, PRIMARY KEY(ProjectId,Num))");
 }
 
 bool GalleryStore::HasProjectTable() {
     return Db_.HasTable("PROJECT");
 }
 
-void GalleryStore::CreateProjectTable() {
-    Db_.Execute(
-        "CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)");
-}
-
-void GalleryStore::CreatePicsTable() {
-    Db_.Execute("CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format VARCHAR(4), "
-                "Thumb BLOB, Pic BLOB, Exif BLOB, PRIMARY KEY(ProjectId,Num))");
-}
-
 std::vector<GalleryListEntry> GalleryStore::SelectGalleries() {
     auto table = Db_.Query("SELECT Id, Name FROM Project");
     std::vector<GalleryListEntry> galleries;
     for (; !table.AtEnd(); table.MoveNext())
-        galleries.push_back({table.AsText("Id"), table.AsText("Name")});
+        // The Id stays byte for byte: it is the key every later statement binds.
+        galleries.push_back({table.AsText("Id"), TextFromLegacyFile(table.AsText("Name"))});
     return galleries;
 }
 
 void GalleryStore::InsertGallery(std::string_view id, std::string_view name) {
-    Db_.Execute(InsertGallerySql, {id, name});
+    Db_.Execute("INSERT INTO Project(Id, Name) VALUES(?, ?)", {id, name});
 }
 
 void GalleryStore::RenameGallery(std::string_view id, std::string_view name) {
     Db_.Execute("UPDATE Project SET Name = ? WHERE Id = ?", {name, id});
 }
 
-void GalleryStore::DeleteGalleryPictures(std::string_view id) {
-    Db_.Execute("DELETE FROM Pics WHERE ProjectId=" + SqlQuote(id));
+void GalleryStore::DeleteGallery(std::string_view id) {
+    TSQLiteTransaction transaction(Db_);
+    Db_.Execute("DELETE FROM Pics WHERE ProjectId = ?", {id});
+    Db_.Execute("DELETE FROM Project WHERE Id = ?", {id});
+    transaction.Commit();
 }
 
-void GalleryStore::DeleteGalleryRow(std::string_view id) {
-    Db_.Execute("DELETE FROM Project WHERE Id=" + SqlQuote(id));
+bool GalleryStore::GalleryExists(std::string_view id) {
+    return Db_.Query("SELECT Id FROM Project WHERE Id = ?", {id}).RowCount() > 0;
 }
 
 std::optional<std::string> GalleryStore::LoadGallerySettings(std::string_view id) {
-    return OptionalBlob(Db_.Query("SELECT Id,Settings FROM Project where Id=" + SqlQuote(id)),
-                        "Settings");
+    auto table = Db_.Query("SELECT Id, Settings FROM Project WHERE Id = ?", {id});
+    if (table.RowCount() == 0)
+        return std::nullopt;
+    const auto settings = OptionalBlob(table, "Settings");
+    return settings ? std::optional<std::string>(TextFromLegacyFile(*settings)) : std::nullopt;
 }
 
-std::optional<std::string> GalleryStore::PreviewGallerySettings(std::string_view id) {
-    return OptionalBlob(Db_.Query("SELECT Settings FROM Project WHERE ID=" + SqlQuote(id)),
-                        "Settings");
+void GalleryStore::StoreGallerySettings(std::string_view id, std::string_view settings) {
+    Db_.StoreBlob("UPDATE Project SET Settings = ? WHERE Id = ?", settings, {id});
 }
 
 std::vector<PreviewThumb> GalleryStore::PreviewThumbs(std::string_view id) {
-    auto table = Db_.Query("SELECT Thumb, Num FROM Pics WHERE ProjectId=" + SqlQuote(id));
+    auto table = Db_.Query("SELECT Thumb, Num FROM Pics WHERE ProjectId = ? ORDER BY Num", {id});
     std::vector<PreviewThumb> thumbs;
     for (; !table.AtEnd(); table.MoveNext())
         thumbs.push_back({static_cast<int>(table.AsInteger("Num")), OptionalBlob(table, "Thumb")});
     return thumbs;
 }
 
-void GalleryStore::StoreGallerySettings(std::string_view id, std::string_view settings) {
-    Db_.StoreBlob("UPDATE Project SET Settings = ? WHERE Id=" + SqlQuote(id), settings);
+void GalleryStore::StorePictureRow(std::string_view id, int num, std::string_view pic,
+                                   std::string_view thumb) {
+    // One statement: a row never exists without its picture.
+    Db_.Execute("INSERT INTO Pics(ProjectId, Num, Format, Thumb, Pic) VALUES(?, ?, 'jpg', ?, ?) "
+                "ON CONFLICT(ProjectId, Num) DO UPDATE SET Format = excluded.Format, "
+                "Thumb = excluded.Thumb, Pic = excluded.Pic",
+                {id, std::int64_t{num}, SqlBlob{thumb}, SqlBlob{pic}});
+}
+
+void GalleryStore::StorePictureBlobs(std::string_view id, int num, std::string_view pic,
+                                     std::string_view thumb) {
+    Db_.Execute("UPDATE Pics SET Pic = ?, Thumb = ? WHERE ProjectId = ? AND Num = ?",
+                {SqlBlob{pic}, SqlBlob{thumb}, id, std::int64_t{num}});
 }
 
 bool GalleryStore::PictureNumberTaken(std::string_view id, int num) {
-    return Db_.Query("SELECT Num FROM Pics WHERE ProjectId=" + SqlQuote(id) +
-                     " AND Num=" + Num(num))
+    return Db_.Query("SELECT Num FROM Pics WHERE ProjectId = ? AND Num = ?",
+                     {id, std::int64_t{num}})
                .RowCount() > 0;
 }
 
-void GalleryStore::InsertPictureRow(std::string_view id, int num) {
-    Db_.Execute("INSERT INTO Pics(ProjectId, Num, Format) VALUES(" + SqlQuote(id) + "," + Num(num) +
-                "," + SqlQuote("jpg") + ")");
-}
-
-void GalleryStore::StorePicture(std::string_view id, int num, std::string_view jpeg) {
-    Db_.StoreBlob("UPDATE Pics SET Pic = ? WHERE ProjectId=" + SqlQuote(id) + "AND Num=" + Num(num),
-                  jpeg);
-}
-
-void GalleryStore::StoreThumb(std::string_view id, int num, std::string_view jpeg) {
-    Db_.StoreBlob(
-        "UPDATE Pics SET Thumb = ? WHERE ProjectId=" + SqlQuote(id) + "AND Num=" + Num(num), jpeg);
-}
-
 std::optional<std::string> GalleryStore::CellThumb(std::string_view id, int num) {
-    auto table =
-        Db_.Query("SELECT Thumb FROM Pics WHERE ProjectID=" + SqlQuote(id) + "AND Num=" + Num(num));
+    auto table = Db_.Query("SELECT Thumb FROM Pics WHERE ProjectId = ? AND Num = ?",
+                           {id, std::int64_t{num}});
     if (table.RowCount() == 0)
         return std::nullopt;
     return OptionalBlob(table, "Thumb").value_or(std::string());
 }
 
 int GalleryStore::PictureCount(std::string_view id) {
-    return Db_.Query("SELECT Num FROM Pics WHERE ProjectId=" + SqlQuote(id)).RowCount();
+    auto table = Db_.Query("SELECT count(*) AS Pictures FROM Pics WHERE ProjectId = ?", {id});
+    return static_cast<int>(table.AsInteger("Pictures"));
+}
+
+int GalleryStore::HighestPictureNumber(std::string_view id) {
+    auto table =
+        Db_.Query("SELECT ifnull(max(Num), 0) AS Highest FROM Pics WHERE ProjectId = ?", {id});
+    return static_cast<int>(table.AsInteger("Highest"));
 }
 
 std::optional<PictureRow> GalleryStore::SelectPicture(std::string_view id, int num) {
-    auto table = Db_.Query("SELECT Num, Thumb, Pic FROM Pics WHERE ProjectId=" + SqlQuote(id) +
-                           "AND Num=" + Num(num));
+    auto table = Db_.Query("SELECT Num, Thumb, Pic FROM Pics WHERE ProjectId = ? AND Num = ?",
+                           {id, std::int64_t{num}});
     if (table.RowCount() == 0)
         return std::nullopt;
     return PictureRow{static_cast<int>(table.AsInteger("Num")),
@@ -128,24 +126,22 @@ std::optional<PictureRow> GalleryStore::SelectPicture(std::string_view id, int n
 }
 
 void GalleryStore::DeletePicture(std::string_view id, int num) {
-    Db_.Execute("DELETE FROM Pics WHERE Num=" + Num(num) + " AND ProjectId=" + SqlQuote(id));
-}
-
-void GalleryStore::InsertImportedGallery(std::string_view id, std::string_view name) {
-    Db_.Execute(InsertGallerySql, {id, name});
+    Db_.Execute("DELETE FROM Pics WHERE Num = ? AND ProjectId = ?", {std::int64_t{num}, id});
 }
 
 std::optional<std::string> GalleryStore::PictureForPage(std::string_view id, int num) {
-    auto table = Db_.Query("SELECT Pic, Num FROM Pics WHERE ProjectId=" + SqlQuote(id) +
-                           "AND Num=" + Num(num));
+    auto table = Db_.Query("SELECT Pic, Num FROM Pics WHERE ProjectId = ? AND Num = ?",
+                           {id, std::int64_t{num}});
     if (table.RowCount() == 0)
         return std::nullopt;
     return OptionalBlob(table, "Pic").value_or(std::string());
 }
 
 std::string GalleryStore::ThumbForPage(std::string_view id, int num) {
-    auto table = Db_.Query("SELECT Thumb, Num FROM Pics WHERE ProjectId=" + SqlQuote(id) +
-                           "AND Num=" + Num(num));
+    auto table = Db_.Query("SELECT Thumb, Num FROM Pics WHERE ProjectId = ? AND Num = ?",
+                           {id, std::int64_t{num}});
+    if (table.RowCount() == 0)
+        return {};
     return OptionalBlob(table, "Thumb").value_or(std::string());
 }
 

@@ -23,44 +23,47 @@ struct PreviewThumb {
 struct PictureRow {
     int Num;
     std::string Thumb; // JPEG bytes; empty when NULL
-    std::string Pic;
+    std::string Pic;   // empty for a damaged row that never got its picture
 };
 
 // Every statement the program issues against the gallery database, one method each.
-// Gallery Ids are program-made and enter statements quoted; names are always bound.
+// Every Id, name, number and picture is a bound parameter. Texts written by the
+// Windows program (Windows-1252) are read as UTF-8.
 class GalleryStore {
 public:
     explicit GalleryStore(TSQLiteDatabase& db) : Db_(db) {}
 
     TSQLiteDatabase& Database() { return Db_; }
 
-    // Creates both tables unless PROJECT exists already.
+    // Creates whichever of the two tables is missing.
     void EnsureTables();
     bool HasProjectTable();
-    void CreateProjectTable();
-    void CreatePicsTable();
 
     std::vector<GalleryListEntry> SelectGalleries();
     void InsertGallery(std::string_view id, std::string_view name);
     void RenameGallery(std::string_view id, std::string_view name);
-    void DeleteGalleryPictures(std::string_view id);
-    void DeleteGalleryRow(std::string_view id);
-    // The Settings blob of the gallery being loaded; none when NULL.
+    // The gallery's row and all its pictures, together.
+    void DeleteGallery(std::string_view id);
+    bool GalleryExists(std::string_view id);
+    // The Settings text; none when NULL or when the gallery does not exist.
     std::optional<std::string> LoadGallerySettings(std::string_view id);
-    std::optional<std::string> PreviewGallerySettings(std::string_view id);
-    std::vector<PreviewThumb> PreviewThumbs(std::string_view id);
     void StoreGallerySettings(std::string_view id, std::string_view settings);
+    std::vector<PreviewThumb> PreviewThumbs(std::string_view id);
 
-    bool PictureNumberTaken(std::string_view id, int num);
-    void InsertPictureRow(std::string_view id, int num);
-    void StorePicture(std::string_view id, int num, std::string_view jpeg);
-    void StoreThumb(std::string_view id, int num, std::string_view jpeg);
+    // Stores the picture and its thumbnail at num, replacing a picture there.
+    void StorePictureRow(std::string_view id, int num, std::string_view pic,
+                         std::string_view thumb);
+    // Replaces the picture and thumbnail of an existing row.
+    void StorePictureBlobs(std::string_view id, int num, std::string_view pic,
+                           std::string_view thumb);
     // None when the number holds no picture; an empty text for a NULL thumbnail.
+    bool PictureNumberTaken(std::string_view id, int num);
     std::optional<std::string> CellThumb(std::string_view id, int num);
     int PictureCount(std::string_view id);
+    // The highest number holding a picture; 0 when there is none.
+    int HighestPictureNumber(std::string_view id);
     std::optional<PictureRow> SelectPicture(std::string_view id, int num);
     void DeletePicture(std::string_view id, int num);
-    void InsertImportedGallery(std::string_view id, std::string_view name);
     std::optional<std::string> PictureForPage(std::string_view id, int num);
     std::string ThumbForPage(std::string_view id, int num);
 

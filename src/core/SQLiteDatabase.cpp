@@ -66,6 +66,11 @@ TSQLiteTable::Value ReadValue(sqlite3_stmt* statement, int column, TSQLiteTable:
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
+std::string BusyText(const std::filesystem::path& path) {
+    return "The gallery database \"" + path.string() +
+           "\" is busy: another program is writing to it. Try again in a moment.";
+}
+
 } // namespace
 
 void TSQLiteTable::MoveNext() {
@@ -126,7 +131,8 @@ std::optional<std::string_view> TSQLiteTable::AsBlob(int column) const {
     return std::string_view(*bytes);
 }
 
-TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path) : Path_(path) {
+TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWaitMilliseconds)
+    : Path_(path) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -138,14 +144,19 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path) : Path_(path
         throw openError("unknown error");
     if (rc != SQLITE_OK)
         throw openError(sqlite3_errmsg(connection.get()));
+    // Before the first statement: another program writing the file makes us wait, not fail.
+    sqlite3_busy_timeout(connection.get(), busyWaitMilliseconds);
+    // A double-quoted word is always a name, never a text: values are bound parameters.
+    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // SQLite opens lazily; reading the schema now makes a file that is no database (or
     // cannot be read) fail here, naming the file, before anything is written to it.
-    if (sqlite3_exec(connection.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                     nullptr) != SQLITE_OK)
+    const int schema = sqlite3_exec(connection.get(), "SELECT count(*) FROM sqlite_master", nullptr,
+                                    nullptr, nullptr);
+    if (schema == SQLITE_BUSY || schema == SQLITE_LOCKED)
+        throw EDatabaseBusy(BusyText(path));
+    if (schema != SQLITE_OK)
         throw openError(sqlite3_errmsg(connection.get()));
-    // Gallery Ids are written as double-quoted words that SQLite reads as string literals.
-    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
-    sqlite3_busy_timeout(connection.get(), 2000);
     Db_ = connection.release();
     try {
         Execute("PRAGMA SYNCHRONOUS=NORMAL;");
@@ -164,6 +175,9 @@ void TSQLiteDatabase::RaiseError(std::string_view text, std::string_view sql,
                                  int resultCode) const {
     if (resultCode == SQLITE_OK)
         throw ESQLiteException(std::string(text));
+    const int primary = resultCode & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw EDatabaseBusy(BusyText(Path_));
     const char* message =
         resultCode == SQLITE_ROW ? sqlite3_errstr(resultCode) : sqlite3_errmsg(Db_);
     throw ESQLiteException(std::string(text) + " \"" + std::string(sql) + "\" : " + message);
@@ -185,26 +199,35 @@ TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql,
     return statement;
 }
 
-void TSQLiteDatabase::Execute(std::string_view sql) {
-    Execute(sql, {});
+void TSQLiteDatabase::Bind(sqlite3_stmt* statement, std::string_view sql, int first,
+                           std::initializer_list<SqlParam> params) const {
+    int parameter = first;
+    for (const SqlParam& param : params) {
+        int rc;
+        if (const auto* number = std::get_if<std::int64_t>(&param))
+            rc = sqlite3_bind_int64(statement, parameter, *number);
+        else if (const auto* text = std::get_if<std::string_view>(&param))
+            rc = sqlite3_bind_text64(statement, parameter, text->data(), text->size(),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            rc = sqlite3_bind_blob64(statement, parameter, std::get<SqlBlob>(param).Bytes.data(),
+                                     std::get<SqlBlob>(param).Bytes.size(), SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK)
+            RaiseError("Error binding a value to the SQL statement", sql, rc);
+        ++parameter;
+    }
 }
 
-void TSQLiteDatabase::Execute(std::string_view sql, std::initializer_list<std::string_view> texts) {
+void TSQLiteDatabase::Execute(std::string_view sql, std::initializer_list<SqlParam> params) {
     const Statement statement = Prepare(sql, "Error executing SQL");
-    int rc;
-    int parameter = 1;
-    for (std::string_view text : texts) {
-        rc = sqlite3_bind_text(statement.get(), parameter++, text.data(),
-                               static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        if (rc != SQLITE_OK)
-            RaiseError("Error executing SQL", sql, rc);
-    }
-    rc = sqlite3_step(statement.get());
+    Bind(statement.get(), sql, 1, params);
+    const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE)
         RaiseError("Error executing SQL statement", sql, rc);
 }
 
-void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob) {
+void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob,
+                                std::initializer_list<SqlParam> params) {
     if (sql.find('?') == std::string_view::npos)
         RaiseError("SQL must include a ? parameter", sql, SQLITE_OK);
     const Statement statement = Prepare(sql, "Could not prepare SQL statement");
@@ -214,13 +237,15 @@ void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob) {
     rc = sqlite3_bind_blob64(statement.get(), 1, blob.data(), blob.size(), SQLITE_STATIC);
     if (rc != SQLITE_OK)
         RaiseError("Error binding blob to database", sql, rc);
+    Bind(statement.get(), sql, 2, params);
     rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE)
         RaiseError("Error executing SQL statement", sql, rc);
 }
 
-TSQLiteTable TSQLiteDatabase::Query(std::string_view sql) {
+TSQLiteTable TSQLiteDatabase::Query(std::string_view sql, std::initializer_list<SqlParam> params) {
     const Statement statement = Prepare(sql, "Error executing SQL");
+    Bind(statement.get(), sql, 1, params);
     int rc;
     TSQLiteTable table;
     const int columns = sqlite3_column_count(statement.get());
@@ -239,16 +264,19 @@ TSQLiteTable TSQLiteDatabase::Query(std::string_view sql) {
             row.push_back(
                 ReadValue(statement.get(), c, table.ColumnTypes_[static_cast<std::size_t>(c)]));
     }
-    if (rc == SQLITE_BUSY)
-        RaiseError("Could not prepare SQL statement", sql, rc);
     if (rc != SQLITE_DONE)
         RaiseError("Could not retrieve data", sql, rc);
     return table;
 }
 
+int TSQLiteDatabase::Changes() const {
+    return sqlite3_changes(Db_);
+}
+
 bool TSQLiteDatabase::HasTable(std::string_view name) {
-    return Query("select [sql] from sqlite_master where [type] = 'table' and lower(name) = '" +
-                 ToLowerAscii(name) + "' ")
+    const std::string lower = ToLowerAscii(name);
+    return Query("select [sql] from sqlite_master where [type] = 'table' and lower(name) = ?",
+                 {lower})
                .RowCount() > 0;
 }
 
@@ -276,15 +304,33 @@ void TSQLiteDatabase::BackupTo(const std::filesystem::path& target) {
         fail(sqlite3_errstr(finished));
 }
 
-std::string SqlQuote(std::string_view text) {
-    if (text.find('"') != std::string_view::npos)
-        throw ESQLiteException("Invalid Id for an SQL statement: " + std::string(text));
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
+TSQLiteTransaction::TSQLiteTransaction(TSQLiteDatabase& db)
+    : Db_(db), Depth_(db.TransactionDepth_) {
+    Db_.Execute(Depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT level" + std::to_string(Depth_));
+    ++Db_.TransactionDepth_;
+}
+
+void TSQLiteTransaction::Commit() {
+    if (Done_)
+        return;
+    Db_.Execute(Depth_ == 0 ? "COMMIT" : "RELEASE level" + std::to_string(Depth_));
+    Done_ = true;
+    --Db_.TransactionDepth_;
+}
+
+TSQLiteTransaction::~TSQLiteTransaction() {
+    if (Done_)
+        return;
+    --Db_.TransactionDepth_;
+    // A failed commit may have ended the transaction already; then there is nothing to undo.
+    if (Depth_ == 0) {
+        if (!sqlite3_get_autocommit(Db_.Db_))
+            sqlite3_exec(Db_.Db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const std::string name = "level" + std::to_string(Depth_);
+        sqlite3_exec(Db_.Db_, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str(), nullptr,
+                     nullptr, nullptr);
+    }
 }
 
 } // namespace picturon

@@ -47,28 +47,45 @@ private:
     std::size_t Cursor_ = 0;
 };
 
-// One connection to a SQLite database file. Every failure raises ESQLiteException.
+// A blob value bound to a statement parameter.
+struct SqlBlob {
+    std::string_view Bytes;
+};
+// A value bound to a statement parameter: an integer, a text or a blob.
+using SqlParam = std::variant<std::int64_t, std::string_view, SqlBlob>;
+
+// One connection to a SQLite database file. Every failure raises ESQLiteException;
+// a database that stays locked by another program past the busy wait raises
+// EDatabaseBusy. Values never enter statement texts: they are bound parameters.
 class TSQLiteDatabase {
 public:
+    // How long a statement waits for another program's write to end before it fails.
+    static constexpr int BusyWaitMilliseconds = 5000;
+
     // Opens the file, creating it when missing, and checks that it is a database.
-    explicit TSQLiteDatabase(const std::filesystem::path& path);
+    explicit TSQLiteDatabase(const std::filesystem::path& path,
+                             int busyWaitMilliseconds = BusyWaitMilliseconds);
     ~TSQLiteDatabase();
     TSQLiteDatabase(const TSQLiteDatabase&) = delete;
     TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
 
     const std::filesystem::path& Path() const { return Path_; }
 
-    void Execute(std::string_view sql);
-    // Binds the texts to the statement's parameters in order.
-    void Execute(std::string_view sql, std::initializer_list<std::string_view> texts);
-    void StoreBlob(std::string_view sql, std::string_view blob);
-    TSQLiteTable Query(std::string_view sql);
+    // Binds the parameters to the statement's "?" in order.
+    void Execute(std::string_view sql, std::initializer_list<SqlParam> params = {});
+    // Binds blob to the first "?", then the further parameters.
+    void StoreBlob(std::string_view sql, std::string_view blob,
+                   std::initializer_list<SqlParam> params = {});
+    TSQLiteTable Query(std::string_view sql, std::initializer_list<SqlParam> params = {});
     bool HasTable(std::string_view name);
+    // Rows the last insert, update or delete changed.
+    int Changes() const;
 
     // Copies the whole database into a new file at target with the online backup API.
     void BackupTo(const std::filesystem::path& target);
 
 private:
+    friend class TSQLiteTransaction;
     struct StatementFinalizer {
         void operator()(sqlite3_stmt* statement) const;
     };
@@ -77,14 +94,32 @@ private:
     // Raises failureText when the engine refuses the statement, and "Could not
     // prepare SQL statement" when the text holds no statement.
     Statement Prepare(std::string_view sql, std::string_view failureText) const;
+    void Bind(sqlite3_stmt* statement, std::string_view sql, int first,
+              std::initializer_list<SqlParam> params) const;
     [[noreturn]] void RaiseError(std::string_view text, std::string_view sql, int resultCode) const;
 
     std::filesystem::path Path_;
     sqlite3* Db_ = nullptr;
+    int TransactionDepth_ = 0;
 };
 
-// Encloses a text the program makes itself (gallery Ids, "jpg") in double quotes;
-// a text holding a double quote is refused, since it would change the statement.
-std::string SqlQuote(std::string_view text);
+// A transaction on the connection: everything done while it lives is committed
+// together by Commit() or not at all. The outermost one takes the write lock at once
+// (so two programs writing one database queue up instead of failing half way);
+// nested ones are savepoints inside it.
+class TSQLiteTransaction {
+public:
+    explicit TSQLiteTransaction(TSQLiteDatabase& db);
+    ~TSQLiteTransaction();
+    TSQLiteTransaction(const TSQLiteTransaction&) = delete;
+    TSQLiteTransaction& operator=(const TSQLiteTransaction&) = delete;
+
+    void Commit();
+
+private:
+    TSQLiteDatabase& Db_;
+    int Depth_;
+    bool Done_ = false;
+};
 
 } // namespace picturon

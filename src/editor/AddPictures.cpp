@@ -2,9 +2,12 @@
 // picture with its thumbnail.
 #include "CommaText.h"
 #include "Editor.h"
+#include "Errors.h"
 #include "FileNames.h"
 #include "ImageError.h"
 #include "PictureFile.h"
+
+#include <algorithm>
 
 namespace picturon {
 
@@ -20,6 +23,15 @@ std::vector<std::filesystem::path> Pictures(const std::vector<std::filesystem::p
             others->push_back(file);
     }
     return pictures;
+}
+
+// A title made from a file's name: characters that would break a line become blanks.
+std::string TitleFromFileName(const std::filesystem::path& file) {
+    std::string title = FileNameNoExt(file.string());
+    for (char& c : title)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return title;
 }
 
 } // namespace
@@ -67,79 +79,141 @@ void Editor::AddPictureFiles(const std::vector<std::filesystem::path>& files) {
     if (!State_.GalleryIsOpen())
         return;
     const int start = SelectedThumb_ + PageOffset_;
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string skipped = AddEach(files, [&](std::size_t i) {
         const int number = start + static_cast<int>(i);
-        if (number <= MaxPictures)
-            AddPicture(files[i], number);
-    }
-    State_.GalleryIni.WriteInteger("Gallery", "LastPage",
-                                   (static_cast<int>(files.size()) + start) / Cells + 1);
-    RefreshPageButtons();
+        return number <= MaxPictures ? number : -1;
+    });
+    // The page count the batch asks for, but never fewer pages than hold pictures.
+    const int highest = State_.Store().HighestPictureNumber(State_.GalleryId);
+    ShowPages(std::max((static_cast<int>(files.size()) + start) / Cells + 1,
+                       (highest + Cells - 1) / Cells));
+    State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
     View_.ShowLanguage1Tab();
     Image1Click(SelectedThumb_);
-    Buttons_.RunGallery = true;
+    Buttons_.RunGallery = highest > 0;
     ShowButtons();
     StoreSettings();
+    TellSkipped(skipped);
 }
 
-void Editor::AddPicture(const std::optional<std::filesystem::path>& file, int number) {
-    BusyCursor busy(View_);
-    View_.SetProgress(20);
-    TJPEGImage picture;
-    TJPEGImage thumb;
-    PictureTexts texts = View_.FieldTexts();
-    if (file) {
-        TPicture decoded = DecodePictureFile(*file);
-        switch (decoded.Type) {
-        case TPicture::Kind::Jpeg:
-            picture = decoded.Jpeg.WithQuality(TJPEGImage::DefaultQuality);
-            break;
-        case TPicture::Kind::Bitmap:
-            picture.Assign(std::move(decoded.Raster));
-            break;
-        case TPicture::Kind::Gif:
-        case TPicture::Kind::Png: {
-            Bitmap bitmap;
-            PictureToBitmap24(decoded, bitmap);
-            picture.Assign(std::move(bitmap));
-            break;
+void Editor::AppendPictureFiles(const std::vector<std::filesystem::path>& files) {
+    const std::string skipped = AddEach(files, [](std::size_t) { return 0; });
+    RefreshPageButtons();
+    TellSkipped(skipped);
+}
+
+std::string Editor::AddEach(const std::vector<std::filesystem::path>& files,
+                            const std::function<int(std::size_t index)>& numberOf) {
+    std::string skipped;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int number = numberOf(i);
+        if (number < 0)
+            continue;
+        // A file that cannot be read is named at the end; the rest of the batch goes on.
+        try {
+            AddPicture(files[i], number);
+        } catch (const EImageError& e) {
+            (skipped += '\n') += e.what();
         }
-        }
-        texts.Title1 = texts.Title2 = FileNameNoExt(file->string());
-    } else {
-        picture = PicCopy_.Picture;
-        texts.Title1 = PicCopy_.Title[0];
-        texts.Title2 = PicCopy_.Title[1];
-        texts.Description1 = FromCommaText(PicCopy_.Description[0]);
-        texts.Description2 = FromCommaText(PicCopy_.Description[1]);
+    }
+    return skipped;
+}
+
+void Editor::TellSkipped(const std::string& skipped) {
+    if (!skipped.empty())
+        Ask_.Inform(Texts_.LangText("Messages", "These files could not be added:") + skipped, "");
+}
+
+Editor::NewPicture Editor::PictureFromFile(const std::filesystem::path& file) const {
+    NewPicture added;
+    TPicture decoded = DecodePictureFile(file);
+    switch (decoded.Type) {
+    case TPicture::Kind::Jpeg:
+        added.Picture = decoded.Jpeg.WithQuality(TJPEGImage::DefaultQuality);
+        break;
+    case TPicture::Kind::Bitmap:
+        added.Picture.Assign(std::move(decoded.Raster));
+        break;
+    case TPicture::Kind::Gif:
+    case TPicture::Kind::Png: {
+        Bitmap bitmap;
+        PictureToBitmap24(decoded, bitmap);
+        added.Picture.Assign(std::move(bitmap));
+        break;
+    }
     }
     try {
-        FitJpeg(picture, thumb, ThumbSize, ThumbSize);
+        FitJpeg(added.Picture, added.Thumb, ThumbSize, ThumbSize);
     } catch (const EImageError& e) {
-        throw EImageError(file ? PictureErrorText(*file, e.what()) : std::string(e.what()));
+        throw EImageError(PictureErrorText(file, e.what()));
     }
-    const Bitmap fitted = BigViewImage(picture);
+    // The descriptions shown stay (a batch shares them); the titles are the file's name.
+    added.Texts = View_.FieldTexts();
+    added.Texts.Title1 = added.Texts.Title2 = TitleFromFileName(file);
+    return added;
+}
+
+Editor::NewPicture Editor::PictureFromCut() const {
+    NewPicture added;
+    added.Picture = PicCopy_.Picture;
+    FitJpeg(added.Picture, added.Thumb, ThumbSize, ThumbSize);
+    added.Texts.Title1 = PicCopy_.Title[0];
+    added.Texts.Title2 = PicCopy_.Title[1];
+    added.Texts.Description1 = FromCommaText(PicCopy_.Description[0]);
+    added.Texts.Description2 = FromCommaText(PicCopy_.Description[1]);
+    return added;
+}
+
+int Editor::AddPicture(const std::optional<std::filesystem::path>& file, int number) {
+    BusyCursor busy(View_);
+    View_.SetProgress(20);
+    const NewPicture added = file ? PictureFromFile(*file) : PictureFromCut();
+    const Bitmap fitted = BigViewImage(added.Picture);
     View_.ShowBigPicture(&fitted);
     View_.SetProgress(40);
-    View_.ShowCellThumb(SelectedThumb_, thumb.Raster());
-    View_.SetFieldTexts(texts);
-
-    const std::string section = Section(number);
-    State_.GalleryIni.WriteString(section, "Title1", texts.Title1);
-    State_.GalleryIni.WriteString(section, "Title2", texts.Title2);
-    State_.GalleryIni.WriteStrings(section, "Description1", texts.Description1);
-    State_.GalleryIni.WriteStrings(section, "Description2", texts.Description2);
+    View_.ShowCellThumb(SelectedThumb_, added.Thumb.Raster());
+    View_.SetFieldTexts(added.Texts);
     View_.SetProgress(60);
-    if (!State_.Store().PictureNumberTaken(State_.GalleryId, number))
-        State_.Store().InsertPictureRow(State_.GalleryId, number);
-    View_.SetProgress(80);
-    StorePictureBlobs(picture, thumb, number);
+    number = StoreNewPicture(added, number);
     View_.SetProgress(100);
+    if (PictureAdded && file)
+        PictureAdded(number, *file);
+    return number;
+}
+
+int Editor::StoreNewPicture(const NewPicture& added, int number) {
+    GalleryStore& store = State_.Store();
+    // The picture, its texts and the page count are stored together or not at all, and a
+    // number chosen here cannot be taken by another program before the picture is in.
+    TSQLiteTransaction transaction(store.Database());
+    if (number == 0) {
+        number = store.HighestPictureNumber(State_.GalleryId) + 1;
+        if (number > MaxPictures)
+            throw Error("The gallery \"" + State_.GalleryName + "\" is full: it holds " +
+                        std::to_string(MaxPictures) + " pictures.");
+    }
+    const std::vector<std::string> before = State_.GalleryIni.Lines();
+    try {
+        const std::string section = Section(number);
+        State_.GalleryIni.WriteString(section, "Title1", added.Texts.Title1);
+        State_.GalleryIni.WriteString(section, "Title2", added.Texts.Title2);
+        State_.GalleryIni.WriteStrings(section, "Description1", added.Texts.Description1);
+        State_.GalleryIni.WriteStrings(section, "Description2", added.Texts.Description2);
+        store.StorePictureRow(State_.GalleryId, number, added.Picture.SaveToBytes(),
+                              added.Thumb.SaveToBytes());
+        View_.SetProgress(80);
+        StoreSettings();
+        transaction.Commit();
+    } catch (...) {
+        State_.GalleryIni.Lines() = before;
+        throw;
+    }
+    return number;
 }
 
 void Editor::StorePictureBlobs(const TJPEGImage& picture, const TJPEGImage& thumb, int number) {
-    State_.Store().StorePicture(State_.GalleryId, number, picture.SaveToBytes());
-    State_.Store().StoreThumb(State_.GalleryId, number, thumb.SaveToBytes());
+    State_.Store().StorePictureBlobs(State_.GalleryId, number, picture.SaveToBytes(),
+                                     thumb.SaveToBytes());
 }
 
 } // namespace picturon

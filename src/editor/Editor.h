@@ -10,6 +10,7 @@
 #include "TranslationScript.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,9 +65,18 @@ public:
     // Adding pictures.
     void OpenPictureFiles(const std::vector<std::filesystem::path>& files);
     void DropFiles(const std::vector<std::filesystem::path>& files);
+    // Files from the selected cell on, one number each; a file that cannot be read is
+    // skipped and named in one message at the end.
     void AddPictureFiles(const std::vector<std::filesystem::path>& files);
-    void AddPicture(const std::optional<std::filesystem::path>& file, int number);
+    // Each file after the highest number in use when it is stored (another program may
+    // be adding too); a file that cannot be read is skipped and named at the end.
+    void AppendPictureFiles(const std::vector<std::filesystem::path>& files);
+    // Stores the file (or the cut picture) at number, or after the highest number in use
+    // for 0, with its texts and the settings; returns the number used.
+    int AddPicture(const std::optional<std::filesystem::path>& file, int number);
     void StorePictureBlobs(const TJPEGImage& picture, const TJPEGImage& thumb, int number);
+    // Told of each added file once it is stored for good.
+    std::function<void(int number, const std::filesystem::path& file)> PictureAdded;
 
     // Picture operations.
     void DeletePicture(bool confirm);
@@ -89,14 +99,28 @@ public:
     void SelectFirstCell() override { Image1Click(1); }
 
 private:
+    struct NewPicture {
+        TJPEGImage Picture;
+        TJPEGImage Thumb;
+        PictureTexts Texts;
+    };
+    NewPicture PictureFromFile(const std::filesystem::path& file) const;
+    NewPicture PictureFromCut() const;
+    int StoreNewPicture(const NewPicture& added, int number);
+    // Adds files[i] at numberOf(i) (none for -1); returns the skipped files' reasons.
+    std::string AddEach(const std::vector<std::filesystem::path>& files,
+                        const std::function<int(std::size_t index)>& numberOf);
+    void TellSkipped(const std::string& skipped);
+
     std::string Section(int number) const { return "Pic" + std::to_string(number); }
     void ShowButtons();
     void UpdatePictureButtons();
     void StoreSettings();
     // The picture fitted into the big view, never enlarged.
     Bitmap BigViewImage(const TJPEGImage& picture) const;
-    void ShowPicture(const std::string& jpeg, int number);
-    Bitmap DecodeThumb(const std::string& jpeg, int number) const;
+    void ShowPicture(const std::string& jpeg);
+    // None for a thumbnail that cannot be decoded.
+    std::optional<Bitmap> DecodeThumb(const std::string& jpeg) const;
 
     AppState& State_;
     EditorView& View_;
@@ -109,6 +133,8 @@ private:
     int VisiblePages_ = 1;
     int BoldPage_ = 1;
     bool CellShowsPicture_[Cells + 1] = {};
+    // The selected cell's picture is shown, so the fields hold its texts.
+    bool SelectedPictureShown_ = false;
     std::optional<TJPEGImage> BigPicture_; // the full picture of the selected cell
     EditorButtons Buttons_;
     TPicCopyData PicCopy_;

@@ -2,6 +2,7 @@
 // page buttons and the buttons that follow the selection.
 #include "Editor.h"
 #include "ImageError.h"
+#include "MessageFormat.h"
 
 #include <algorithm>
 
@@ -15,9 +16,10 @@ void Editor::ShowButtons() {
 }
 
 void Editor::UpdatePictureButtons() {
-    const bool picture = CellShowsPicture_[SelectedThumb_];
-    Buttons_.DelPic = Buttons_.CutPic = Buttons_.RotateRight = Buttons_.RotateLeft =
-        Buttons_.FlipHorizontal = Buttons_.FlipVertical = picture;
+    // A damaged picture can be deleted or replaced, nothing else.
+    Buttons_.DelPic = CellShowsPicture_[SelectedThumb_];
+    Buttons_.CutPic = Buttons_.RotateRight = Buttons_.RotateLeft = Buttons_.FlipHorizontal =
+        Buttons_.FlipVertical = SelectedPictureShown_;
 }
 
 void Editor::StoreSettings() {
@@ -25,14 +27,13 @@ void Editor::StoreSettings() {
         Gallery_->SaveGallerySettings();
 }
 
-Bitmap Editor::DecodeThumb(const std::string& jpeg, int number) const {
+std::optional<Bitmap> Editor::DecodeThumb(const std::string& jpeg) const {
     try {
         TJPEGImage thumb;
         thumb.LoadFromBytes(jpeg);
         return thumb.ToBitmap();
-    } catch (const EImageError& e) {
-        throw EImageError("The thumbnail of picture " + std::to_string(number) +
-                          " cannot be shown: " + e.what());
+    } catch (const EImageError&) {
+        return std::nullopt;
     }
 }
 
@@ -46,18 +47,12 @@ Bitmap Editor::BigViewImage(const TJPEGImage& picture) const {
     return picture.ShrunkTo(fitted.Width, fitted.Height);
 }
 
-void Editor::ShowPicture(const std::string& jpeg, int number) {
-    try {
-        TJPEGImage picture;
-        picture.LoadFromBytes(jpeg);
-        const Bitmap shown = BigViewImage(picture);
-        BigPicture_ = std::move(picture);
-        View_.ShowBigPicture(&shown);
-    } catch (const EImageError& e) {
-        BigPicture_.reset();
-        View_.ShowBigPicture(nullptr);
-        throw EImageError("Picture " + std::to_string(number) + " cannot be shown: " + e.what());
-    }
+void Editor::ShowPicture(const std::string& jpeg) {
+    TJPEGImage picture;
+    picture.LoadFromBytes(jpeg);
+    const Bitmap shown = BigViewImage(picture);
+    BigPicture_ = std::move(picture);
+    View_.ShowBigPicture(&shown);
 }
 
 void Editor::Image1Click(int cell) {
@@ -69,19 +64,37 @@ void Editor::Image1Click(int cell) {
                          ? std::nullopt
                          : State_.Store().SelectPicture(State_.GalleryId, number);
     CellShowsPicture_[SelectedThumb_] = row.has_value();
-    UpdatePictureButtons();
+    SelectedPictureShown_ = false;
     if (!row) {
         ClearPictureView();
     } else {
-        ShowPicture(row->Pic, number);
-        const std::string section = Section(number);
-        PictureTexts texts;
-        texts.Title1 = State_.GalleryIni.ReadString(section, "Title1", "");
-        texts.Description1 = State_.GalleryIni.ReadStrings(section, "Description1");
-        texts.Description2 = State_.GalleryIni.ReadStrings(section, "Description2");
-        texts.Title2 = State_.GalleryIni.ReadString(section, "Title2", "");
-        View_.SetFieldTexts(texts);
+        std::string problem;
+        try {
+            if (row->Pic.empty())
+                problem = "Picture " + std::to_string(number) +
+                          " has no picture data. Add a picture here to replace it, or delete it.";
+            else
+                ShowPicture(row->Pic);
+        } catch (const EImageError& e) {
+            problem = "Picture " + std::to_string(number) + " cannot be shown: " + e.what();
+        }
+        if (problem.empty()) {
+            SelectedPictureShown_ = true;
+            const std::string section = Section(number);
+            PictureTexts texts;
+            texts.Title1 = State_.GalleryIni.ReadString(section, "Title1", "");
+            texts.Description1 = State_.GalleryIni.ReadStrings(section, "Description1");
+            texts.Description2 = State_.GalleryIni.ReadStrings(section, "Description2");
+            texts.Title2 = State_.GalleryIni.ReadString(section, "Title2", "");
+            View_.SetFieldTexts(texts);
+        } else {
+            // The fields must not keep another picture's texts: they would be saved here.
+            BigPicture_.reset();
+            View_.ShowBigPictureProblem(problem);
+            View_.SetFieldTexts({});
+        }
     }
+    UpdatePictureButtons();
     FieldsChanged();
 }
 
@@ -93,6 +106,7 @@ void Editor::CellClick(int cell) {
 
 void Editor::ClearPictureView() {
     BigPicture_.reset();
+    SelectedPictureShown_ = false;
     View_.ShowBigPicture(nullptr);
     CellShowsPicture_[SelectedThumb_] = false;
     View_.ShowCellThumb(SelectedThumb_, nullptr);
@@ -106,12 +120,12 @@ void Editor::LoadPageThumbs() {
                                ? std::nullopt
                                : State_.Store().CellThumb(State_.GalleryId, number);
         CellShowsPicture_[cell] = thumb.has_value();
-        if (!thumb || thumb->empty()) {
-            View_.ShowCellThumb(cell, nullptr);
-        } else {
-            const Bitmap bitmap = DecodeThumb(*thumb, number);
-            View_.ShowCellThumb(cell, &bitmap);
-        }
+        std::optional<Bitmap> bitmap;
+        if (thumb && !thumb->empty())
+            bitmap = DecodeThumb(*thumb);
+        View_.ShowCellThumb(cell, bitmap ? &*bitmap : nullptr);
+        if (thumb && !bitmap)
+            View_.ShowCellDamaged(cell);
     }
     Image1Click(1);
 }
@@ -140,21 +154,47 @@ void Editor::RemovePageClick() {
     const int page = PageOffset_ / Cells + 1;
     if (page != VisiblePages_ || page == 1)
         return;
-    if (!Ask_.Confirm(Texts_.LangText("Messages", "Are you sure?")))
-        return;
+    std::vector<int> pictures;
     for (int number = PageOffset_ + 1; number <= PageOffset_ + Cells; ++number)
-        State_.GalleryIni.EraseSection(Section(number));
+        if (!State_.GalleryId.empty() &&
+            State_.Store().PictureNumberTaken(State_.GalleryId, number))
+            pictures.push_back(number);
+    // A page goes with its pictures, and the question says so.
+    std::string question = Texts_.LangText("Messages", "Are you sure?");
+    if (!pictures.empty())
+        question = FormatText(Texts_.LangText("Messages", "Remove page %d? Its %d pictures and "
+                                                          "their texts will be deleted."),
+                              {std::to_string(page), std::to_string(pictures.size())});
+    if (!Ask_.Confirm(question))
+        return;
+    const std::vector<std::string> before = State_.GalleryIni.Lines();
+    try {
+        std::optional<TSQLiteTransaction> transaction;
+        if (!State_.GalleryId.empty())
+            transaction.emplace(State_.Store().Database());
+        for (const int number : pictures)
+            State_.Store().DeletePicture(State_.GalleryId, number);
+        for (int number = PageOffset_ + 1; number <= PageOffset_ + Cells; ++number)
+            State_.GalleryIni.EraseSection(Section(number));
+        VisiblePages_ = page - 1;
+        PageOffset_ = (page - 2) * Cells;
+        BoldPage_ = page - 1;
+        Buttons_.AddPage = true;
+        Buttons_.RemovePage = BoldPage_ == VisiblePages_ && BoldPage_ != 1;
+        State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
+        StoreSettings();
+        if (transaction)
+            transaction->Commit();
+    } catch (...) {
+        State_.GalleryIni.Lines() = before;
+        RefreshPageButtons();
+        throw;
+    }
     // The previous page is shown as its button would, but the texts of the removed
     // page's selected cell are not written back.
-    VisiblePages_ = page - 1;
-    PageOffset_ = (page - 2) * Cells;
-    BoldPage_ = page - 1;
-    Buttons_.AddPage = true;
-    Buttons_.RemovePage = BoldPage_ == VisiblePages_ && BoldPage_ != 1;
     View_.ShowPageButtons(VisiblePages_, BoldPage_);
     LoadPageThumbs();
-    State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
-    StoreSettings();
+    UpdateRunButton();
 }
 
 void Editor::ShowPages(int visiblePages) {
@@ -199,7 +239,7 @@ void Editor::BigViewResized() {
     if (!BigPicture_)
         return;
     const TJPEGImage picture = *BigPicture_;
-    ShowPicture(picture.SaveToBytes(), SelectedNumber());
+    ShowPicture(picture.SaveToBytes());
 }
 
 int Editor::PrepareGenerate() {

@@ -7,7 +7,8 @@ namespace picturon {
 
 bool Editor::SavePictureTexts() {
     const PictureTexts texts = View_.FieldTexts();
-    if (texts.Title1.empty())
+    // Fields of an empty cell or of a picture that could not be shown belong to no picture.
+    if (texts.Title1.empty() || !SelectedPictureShown_)
         return false;
     const std::string before = State_.GalleryIni.SaveToString();
     const std::string section = Section(SelectedNumber());
@@ -24,7 +25,7 @@ void Editor::SavePicAttrClick() {
 }
 
 void Editor::FieldsChanged() {
-    Buttons_.SavePicAttr = CellShowsPicture_[SelectedThumb_] && !View_.FieldTexts().Title1.empty();
+    Buttons_.SavePicAttr = SelectedPictureShown_ && !View_.FieldTexts().Title1.empty();
     ShowButtons();
 }
 

@@ -39,11 +39,15 @@ class EditorView : public ProgressAndCursor {
 public:
     // A cell (1 to 12) shows its thumbnail, or nothing for null.
     virtual void ShowCellThumb(int cell, const Bitmap* thumb) = 0;
+    // The cell holds a picture that cannot be shown (no picture data, or damaged data).
+    virtual void ShowCellDamaged(int cell) = 0;
     // The selection frame moves to the cell.
     virtual void MarkSelectedCell(int cell) = 0;
     // The big view shows the picture, already fitted to BigViewSize(), or nothing.
     virtual void ShowBigPicture(const Bitmap* picture) = 0;
     virtual Size BigViewSize() const = 0;
+    // The big view tells why the selected picture cannot be shown.
+    virtual void ShowBigPictureProblem(const std::string& text) = 0;
     virtual void SetFieldTexts(const PictureTexts& texts) = 0;
     virtual PictureTexts FieldTexts() const = 0;
     // Page buttons 1 to visiblePages are shown; the caption of boldPage is bold.

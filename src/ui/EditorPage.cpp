@@ -324,6 +324,13 @@ void EditorPage::ShowCellThumb(int cell, const Bitmap* thumb) {
     image->repaint();
 }
 
+void EditorPage::ShowCellDamaged(int cell) {
+    QLabel* image = Cells[static_cast<std::size_t>(cell)];
+    image->setText("<b style='color:#c00000'>!</b>");
+    image->setAlignment(Qt::AlignCenter);
+    image->repaint();
+}
+
 void EditorPage::MarkSelectedCell(int cell) {
     Selection->move(CellPosition(cell) - QPoint(2, 2));
     Selection->lower();
@@ -334,6 +341,11 @@ void EditorPage::ShowBigPicture(const Bitmap* picture) {
         Big->setPixmap(QPixmap::fromImage(ToQImage(*picture)));
     else
         Big->clear();
+}
+
+void EditorPage::ShowBigPictureProblem(const std::string& text) {
+    Big->setWordWrap(true);
+    Big->setText(Q(text));
 }
 
 Size EditorPage::BigViewSize() const {

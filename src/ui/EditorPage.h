@@ -43,9 +43,11 @@ public:
     void SetProgress(int percent) override;
     void SetBusy(bool busy) override;
     void ShowCellThumb(int cell, const Bitmap* thumb) override;
+    void ShowCellDamaged(int cell) override;
     void MarkSelectedCell(int cell) override;
     void ShowBigPicture(const Bitmap* picture) override;
     Size BigViewSize() const override;
+    void ShowBigPictureProblem(const std::string& text) override;
     void SetFieldTexts(const PictureTexts& texts) override;
     PictureTexts FieldTexts() const override;
     void ShowPageButtons(int visiblePages, int boldPage) override;

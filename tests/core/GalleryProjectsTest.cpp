@@ -30,9 +30,7 @@ protected:
     }
 
     void AddPictureRow(const std::string& id, int num) {
-        state.Store().InsertPictureRow(id, num);
-        state.Store().StorePicture(id, num, "pic");
-        state.Store().StoreThumb(id, num, "thumb" + std::to_string(num));
+        state.Store().StorePictureRow(id, num, "pic", "thumb" + std::to_string(num));
     }
 
     int IndexOf(const std::string& id) const {
@@ -243,7 +241,7 @@ TEST_F(GalleryProjectsTest, AFailedLoadKeepsTheOpenGallery) {
     projects.ListGalleries();
     projects.EntryClick(IndexOf(gone));
     state.GalleryDb().Execute("DELETE FROM Project WHERE Name = 'Gone'"); // behind the list's back
-    EXPECT_THROW(projects.LoadGallery(), ESQLiteException);
+    EXPECT_THROW(projects.LoadGallery(), Error);
     EXPECT_EQ(state.GalleryId, open);
     EXPECT_EQ(state.GalleryIni.ReadString("Gallery", "Title1", ""), "open gallery");
 }
@@ -255,4 +253,46 @@ TEST_F(GalleryProjectsTest, TheEditorTitleNamesTheOpenGallery) {
     projects.EditorAction();
     EXPECT_EQ(window.title, "Mine");
     EXPECT_EQ(window.page, Page::MainGallery);
+}
+
+// Another program (a second window, picturon-cli) works on the same gallery meanwhile.
+TEST_F(GalleryProjectsTest, TwoProgramsSavingOneGalleryKeepBothTheirChanges) {
+    const std::string id = NewGallery("Shared");
+    AppState other;
+    other.OpenDatabase(dir / "Picturon.db");
+    FakeMainWindow otherWindow;
+    GalleryProjects otherProjects{
+        {other, otherWindow, otherWindow, prompter, texts, clock, passwords, '.'}};
+    otherProjects.ListGalleries();
+    otherProjects.EntryClick(0);
+    otherProjects.LoadGallery();
+
+    state.GalleryIni.WriteString("Pic1", "Title1", "mine");
+    projects.SaveGallerySettings();
+    AddPictureRow(id, 14); // their picture on page 2
+    other.GalleryIni.WriteString("Pic14", "Title1", "theirs");
+    otherProjects.SaveGallerySettings();
+    state.GalleryIni.WriteString("Gallery", "Title1", "gallery title");
+    projects.SaveGallerySettings();
+
+    TMegaIni stored;
+    stored.LoadFromStream(*state.Store().LoadGallerySettings(id));
+    EXPECT_EQ(stored.ReadString("Pic1", "Title1", ""), "mine");
+    EXPECT_EQ(stored.ReadString("Pic14", "Title1", ""), "theirs");
+    EXPECT_EQ(stored.ReadString("Gallery", "Title1", ""), "gallery title");
+    EXPECT_EQ(stored.ReadInteger("Gallery", "LastPage", 0), 2); // covers their picture
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic14", "Title1", ""), "theirs");
+
+    otherProjects.ListGalleries();
+    otherProjects.EntryClick(0);
+    prompter.confirmAnswers.push_back(true);
+    otherProjects.DeleteGallery();
+    try {
+        projects.SaveGallerySettings();
+        FAIL() << "a save into a deleted gallery reported success";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Shared\" does not exist any more"),
+                  std::string::npos)
+            << e.what();
+    }
 }

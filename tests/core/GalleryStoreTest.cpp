@@ -14,9 +14,8 @@ protected:
     GalleryStoreTest() { store.EnsureTables(); }
 
     void AddPicture(const std::string& id, int num) {
-        store.InsertPictureRow(id, num);
-        store.StorePicture(id, num, "pic " + id + " " + std::to_string(num));
-        store.StoreThumb(id, num, "thumb " + id + " " + std::to_string(num));
+        store.StorePictureRow(id, num, "pic " + id + " " + std::to_string(num),
+                              "thumb " + id + " " + std::to_string(num));
     }
 
     TempDir dir;
@@ -54,7 +53,7 @@ TEST_F(GalleryStoreTest, GalleriesAreListedInCreationOrderWithNamesUnchanged) {
 
 TEST_F(GalleryStoreTest, ADuplicateIdInsertsNothing) {
     store.InsertGallery("1.5", "First");
-    EXPECT_THROW(store.InsertImportedGallery("1.5", "Second"), ESQLiteException);
+    EXPECT_THROW(store.InsertGallery("1.5", "Second"), ESQLiteException);
     ASSERT_EQ(store.SelectGalleries().size(), 1u);
     EXPECT_EQ(store.SelectGalleries()[0].Name, "First");
 }
@@ -62,11 +61,10 @@ TEST_F(GalleryStoreTest, ADuplicateIdInsertsNothing) {
 TEST_F(GalleryStoreTest, SettingsAreNullUntilStored) {
     store.InsertGallery("1.5", "G");
     EXPECT_FALSE(store.LoadGallerySettings("1.5").has_value());
-    EXPECT_FALSE(store.PreviewGallerySettings("1.5").has_value());
     store.StoreGallerySettings("1.5", "\r\n[Gallery]\r\nLastPage=2\r\n");
     EXPECT_EQ(store.LoadGallerySettings("1.5"), "\r\n[Gallery]\r\nLastPage=2\r\n");
-    EXPECT_EQ(store.PreviewGallerySettings("1.5"), "\r\n[Gallery]\r\nLastPage=2\r\n");
     store.StoreGallerySettings("9.9", "ignored"); // no row matches
+    EXPECT_FALSE(store.LoadGallerySettings("9.9").has_value());
     EXPECT_EQ(store.SelectGalleries().size(), 1u);
 }
 
@@ -82,6 +80,8 @@ TEST_F(GalleryStoreTest, PictureStatementsSelectTheRightRows) {
     EXPECT_EQ(store.CellThumb("1.5", 13), "thumb 1.5 13");
     EXPECT_FALSE(store.CellThumb("1.5", 14).has_value());
     EXPECT_EQ(store.PictureCount("1.5"), 3);
+    EXPECT_EQ(store.HighestPictureNumber("1.5"), 72);
+    EXPECT_EQ(store.HighestPictureNumber("none"), 0);
     EXPECT_EQ(store.PictureCount("2,5"), 1);
     EXPECT_EQ(store.PictureForPage("2,5", 1), "pic 2,5 1");
     EXPECT_FALSE(store.PictureForPage("2,5", 2).has_value());
@@ -101,12 +101,13 @@ TEST_F(GalleryStoreTest, PictureStatementsSelectTheRightRows) {
     EXPECT_EQ(thumbs[2].Num, 72);
     EXPECT_EQ(thumbs[2].Thumb, "thumb 1.5 72");
 
+    store.StorePictureRow("1.5", 1, "new pic", "new thumb"); // replaces
+    EXPECT_EQ(store.SelectPicture("1.5", 1)->Pic, "new pic");
+    EXPECT_EQ(store.PictureCount("1.5"), 3);
     store.DeletePicture("1.5", 13);
     EXPECT_EQ(store.PictureCount("1.5"), 2);
-    EXPECT_THROW(store.InsertPictureRow("1.5", 1), ESQLiteException);
 
-    store.DeleteGalleryPictures("1.5");
-    store.DeleteGalleryRow("1.5");
+    store.DeleteGallery("1.5");
     EXPECT_EQ(store.PictureCount("1.5"), 0);
     EXPECT_EQ(store.PictureCount("2,5"), 1);
     ASSERT_EQ(store.SelectGalleries().size(), 1u);
@@ -115,27 +116,58 @@ TEST_F(GalleryStoreTest, PictureStatementsSelectTheRightRows) {
 
 TEST_F(GalleryStoreTest, ARowWithoutBlobsReadsAsEmpty) {
     store.InsertGallery("1.5", "A");
-    store.InsertPictureRow("1.5", 4);
+    db.Execute("INSERT INTO Pics(ProjectId, Num, Format) VALUES('1.5', 4, 'jpg')");
     EXPECT_EQ(store.CellThumb("1.5", 4), "");
+    EXPECT_EQ(store.SelectPicture("1.5", 4)->Pic, "");
     EXPECT_FALSE(store.PreviewThumbs("1.5")[0].Thumb.has_value());
+    store.StorePictureRow("1.5", 4, "pic", "thumb"); // a damaged row can be replaced
+    EXPECT_EQ(store.SelectPicture("1.5", 4)->Pic, "pic");
     auto format = db.Query("SELECT Format FROM Pics");
     EXPECT_EQ(format.AsText("Format"), "jpg");
 }
 
-TEST(GalleryStoreWithoutPics, PictureStatementsFailWithTheWrapperError) {
+// Ids come from the database file and gallery data files: none of them may change
+// what a statement does.
+TEST_F(GalleryStoreTest, HostileIdsReachOnlyTheirOwnRows) {
+    const std::string hostile[] = {"ProjectId", "Id", "a\"b", "x' OR '1'='1", "1\n2", "Num"};
+    store.InsertGallery("1.5", "Bystander");
+    AddPicture("1.5", 1);
+    for (const std::string& id : hostile) {
+        SCOPED_TRACE(id);
+        store.InsertGallery(id, "Hostile " + id);
+        AddPicture(id, 2);
+        store.StoreGallerySettings(id, "[Gallery]\r\n");
+        EXPECT_EQ(store.PictureCount(id), 1);
+        EXPECT_EQ(store.LoadGallerySettings(id), "[Gallery]\r\n");
+        store.RenameGallery(id, "Renamed");
+        store.DeletePicture(id, 2);
+        store.DeleteGallery(id);
+        EXPECT_FALSE(store.GalleryExists(id));
+        ASSERT_EQ(store.SelectGalleries().size(), 1u);
+        EXPECT_EQ(store.SelectGalleries()[0].Name, "Bystander");
+        EXPECT_EQ(store.PictureCount("1.5"), 1);
+    }
+}
+
+TEST_F(GalleryStoreTest, WindowsTextsAreReadAsUtf8) {
+    // "Grüße" and a settings text as the Windows program stored them, in Windows-1252.
+    db.Execute("INSERT INTO Project(Id, Name, Settings) VALUES('1.5', ?, ?)",
+               {std::string_view("Gr\xfc\xdf"
+                                 "e"),
+                SqlBlob{"[Pic1]\r\nTitle1=M\xfcnchen\r\n"}});
+    EXPECT_EQ(store.SelectGalleries()[0].Name, "Grüße");
+    EXPECT_EQ(store.LoadGallerySettings("1.5"), "[Pic1]\r\nTitle1=München\r\n");
+}
+
+TEST(GalleryStoreRepair, AMissingPictureTableIsCreated) {
     TempDir dir;
     TSQLiteDatabase db(dir / "Picturon.db");
     db.Execute("CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)");
+    db.Execute("INSERT INTO Project(Id, Name) VALUES('1.5', 'Kept')");
     GalleryStore store(db);
     store.EnsureTables();
-    EXPECT_FALSE(db.HasTable("PICS"));
-    try {
-        store.PictureCount("1.5");
-        FAIL();
-    } catch (const ESQLiteException& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Error executing SQL \"SELECT Num FROM Pics WHERE ProjectId=\"1.5\"\" : no such "
-                  "table: Pics");
-    }
-    EXPECT_THROW(store.InsertPictureRow("1.5", 1), ESQLiteException);
+    EXPECT_TRUE(db.HasTable("PICS"));
+    EXPECT_EQ(store.SelectGalleries()[0].Name, "Kept");
+    store.StorePictureRow("1.5", 1, "pic", "thumb");
+    EXPECT_EQ(store.PictureCount("1.5"), 1);
 }

@@ -3,8 +3,10 @@
 #include "Errors.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace picturon;
 
@@ -133,8 +135,61 @@ TEST_F(SQLiteDatabaseTest, BoundTextsAndBlobsArriveUnchanged) {
     EXPECT_EQ(*t.AsBlob("B"), blob);
 }
 
-TEST(SqlQuoteTest, QuotesProgramTextsAndRefusesQuotes) {
-    EXPECT_EQ(SqlQuote("39433.6575578704"), "\"39433.6575578704\"");
-    EXPECT_EQ(SqlQuote(""), "\"\"");
-    EXPECT_THROW(SqlQuote("1\" OR \"1"), ESQLiteException);
+TEST_F(SQLiteDatabaseTest, DoubleQuotesNameColumnsAndNeverMakeTexts) {
+    db.Execute("CREATE TABLE T(Id TEXT, Name TEXT)");
+    db.Execute("INSERT INTO T VALUES('Id', 'x')");
+    // With double-quoted texts allowed, "Id" = "Id" would match every row.
+    EXPECT_THROW(db.Query("SELECT Name FROM T WHERE Id = \"Unknown\""), ESQLiteException);
+    EXPECT_EQ(db.Query("SELECT Name FROM T WHERE Id = ?", {std::string_view("Id")}).RowCount(), 1);
+}
+
+TEST_F(SQLiteDatabaseTest, ATransactionKeepsAllOrNothing) {
+    db.Execute("CREATE TABLE T(a INTEGER PRIMARY KEY)");
+    const auto count = [&] { return db.Query("SELECT count(*) AS n FROM T").AsInteger("n"); };
+    {
+        TSQLiteTransaction outer(db);
+        db.Execute("INSERT INTO T VALUES(?)", {std::int64_t{1}});
+        {
+            TSQLiteTransaction inner(db);
+            db.Execute("INSERT INTO T VALUES(2)");
+            // inner is left without a commit: only its insert is undone
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(count(), 1);
+    try {
+        TSQLiteTransaction failing(db);
+        db.Execute("INSERT INTO T VALUES(3)");
+        db.Execute("INSERT INTO T VALUES(1)"); // fails
+        failing.Commit();
+    } catch (const ESQLiteException&) {
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(SQLiteDatabaseTest, ASecondConnectionWaitsForAWriterAndReportsBusyAfterTheWait) {
+    db.Execute("CREATE TABLE T(a)");
+    TSQLiteDatabase other(dir / "test.db", 200);
+    {
+        TSQLiteTransaction writing(db);
+        db.Execute("INSERT INTO T VALUES(1)");
+        try {
+            TSQLiteTransaction waiting(other);
+            FAIL() << "the write lock was granted twice";
+        } catch (const EDatabaseBusy& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The gallery database \"" + (dir / "test.db").string() +
+                          "\" is busy: another program is writing to it. Try again in a moment.");
+        }
+        std::thread commitSoon([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            writing.Commit();
+        });
+        TSQLiteDatabase patient(dir / "test.db", 5000);
+        TSQLiteTransaction after(patient);
+        patient.Execute("INSERT INTO T VALUES(2)");
+        after.Commit();
+        commitSoon.join();
+    }
+    EXPECT_EQ(other.Query("SELECT count(*) AS n FROM T").AsInteger("n"), 2);
 }

@@ -5,6 +5,7 @@
 #include "ImageError.h"
 #include "JpegImage.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace picturon;
@@ -122,25 +123,26 @@ TEST_F(EditorTest, OtherPictureTypesAreStoredAsJpeg) {
     EXPECT_NEAR(Stored(1).ToBitmap().PixelColor(5, 5).G, 200, 6);
 }
 
-TEST_F(EditorTest, ADamagedFileStopsTheBatchAndKeepsTheEarlierPictures) {
+TEST_F(EditorTest, ADamagedFileInABatchIsNamedAndTheOthersKeepTheirTitles) {
     NewGallery("Damaged");
     const fs::path good = Jpeg("good.jpg");
     fixtures::WriteBytes(dir / "bad.jpg", "not a picture at all");
-    const fs::path later = Jpeg("later.jpg");
-    try {
-        editor.AddPictureFiles({good, dir / "bad.jpg", later});
-        FAIL();
-    } catch (const EImageError& e) {
-        EXPECT_NE(std::string(e.what()).find("bad.jpg"), std::string::npos) << e.what();
-    }
-    EXPECT_TRUE(state.Store().PictureNumberTaken(state.GalleryId, 1));
-    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 1);
-
-    const std::string jpeg = fixtures::ReadBytes(later);
+    const std::string jpeg = fixtures::ReadBytes(good);
     fixtures::WriteBytes(dir / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
-    editor.Image1Click(5);
-    EXPECT_THROW(editor.AddPictureFiles({dir / "cut.jpg"}), EImageError);
-    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 5));
+    const fs::path later = Jpeg("later.jpg");
+    editor.AddPictureFiles({good, dir / "bad.jpg", later, dir / "cut.jpg"});
+
+    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 2);
+    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 2));
+    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 4));
+    for (const auto& [number, title] : {std::pair{1, "good"}, std::pair{3, "later"}})
+        EXPECT_NE(Settings().find("[Pic" + std::to_string(number) + "]\r\nTitle1=" + title),
+                  std::string::npos);
+    ASSERT_EQ(prompter.asked.size(), 2u); // the gallery's name, then the skipped files
+    const std::string& message = prompter.asked[1];
+    EXPECT_NE(message.find("bad.jpg"), std::string::npos) << message;
+    EXPECT_NE(message.find("cut.jpg"), std::string::npos) << message;
+    EXPECT_EQ(message.find("later.jpg"), std::string::npos) << message;
 }
 
 TEST_F(EditorTest, DroppedFilesAreTakenByTheirExtension) {
@@ -176,9 +178,16 @@ TEST_F(EditorTest, TextsBelongToTheSelectedNumberAndNeedALanguageOneTitle) {
     editor.PageButtonClick(3);
     editor.CellClick(5);
     EXPECT_EQ(editor.SelectedNumber(), 29);
+    window.fields = {"Empty cell", "Leere Zelle", {"a"}, {}};
+    editor.PageButtonClick(2);
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title1", ""), ""); // belongs to no picture
+
+    editor.PageButtonClick(3);
+    editor.CellClick(5);
+    editor.OpenPictureFiles({Jpeg("p29.jpg")});
     window.fields = {"", "Nur Titel 2", {"a"}, {}};
     editor.PageButtonClick(2);
-    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title2", ""), "");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title2", ""), "p29");
 
     editor.PageButtonClick(3);
     editor.CellClick(5);
@@ -203,7 +212,7 @@ TEST_F(EditorTest, AddingAndRemovingPages) {
     editor.AddPageClick();
     EXPECT_EQ(editor.LastVisiblePage(), 6);
 
-    // Remove page 3 of three: its texts go, its pictures stay.
+    // Remove page 3 of three: its pictures and texts go, after a question that says so.
     while (editor.LastVisiblePage() > 3) {
         editor.PageButtonClick(editor.LastVisiblePage());
         prompter.confirmAnswers.push_back(true);
@@ -212,13 +221,18 @@ TEST_F(EditorTest, AddingAndRemovingPages) {
     editor.PageButtonClick(3);
     editor.AddPictureFiles({Jpeg("on page 3.jpg")});
     EXPECT_TRUE(window.buttons.RemovePage);
+    prompter.confirmAnswers.push_back(false);
+    editor.RemovePageClick();
+    EXPECT_EQ(prompter.asked.back(),
+              "confirm: Remove page 3? Its 1 pictures and their texts will be deleted.");
+    EXPECT_EQ(editor.LastVisiblePage(), 3);
     prompter.confirmAnswers.push_back(true);
     editor.RemovePageClick();
     EXPECT_EQ(editor.LastVisiblePage(), 2);
     EXPECT_EQ(editor.PageOffset(), 12);
     EXPECT_EQ(editor.SelectedThumb(), 1);
     EXPECT_EQ(state.GalleryIni.ReadString("Pic25", "Title1", ""), "");
-    EXPECT_TRUE(state.Store().PictureNumberTaken(state.GalleryId, 25));
+    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 25));
     EXPECT_EQ(state.GalleryIni.ReadInteger("Gallery", "LastPage", 0), 2);
 
     editor.PageButtonClick(1);
@@ -295,16 +309,51 @@ TEST_F(EditorTest, RotatingAndFlippingReencodeThePicture) {
     EXPECT_THROW(editor.TransformPicture("XX"), EImageError);
 }
 
-TEST_F(EditorTest, AStoredBlobThatIsNoPictureNamesItsNumber) {
-    NewGallery("Broken");
-    editor.OpenPictureFiles(Jpegs(2));
-    state.Store().StorePicture(state.GalleryId, 2, "rubbish");
-    try {
+TEST_F(EditorTest, ADamagedPictureIsShownAsSuchAndCanBeReplacedOrDeleted) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& id)> damage;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no picture data",
+         [&](const std::string& id) {
+             state.GalleryDb().Execute("UPDATE Pics SET Pic = NULL, Thumb = NULL WHERE "
+                                       "ProjectId = ? AND Num = 2",
+                                       {id});
+         },
+         "Picture 2 has no picture data"},
+        {"rubbish",
+         [&](const std::string& id) { state.Store().StorePictureBlobs(id, 2, "x", "y"); },
+         "Picture 2 cannot be shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = NewGallery("Broken");
+        editor.OpenPictureFiles(Jpegs(2));
+        c.damage(id);
+        const std::string settings = Settings();
+        editor.LoadPageThumbs();
+        EXPECT_EQ(window.damagedCells.back(), 2);
+        editor.CellClick(1);
+        EXPECT_EQ(window.fields.Title1, "photo 1");
+        editor.CellClick(2); // no error: the cell tells what is wrong
+        EXPECT_NE(window.bigProblem.find(c.problem), std::string::npos) << window.bigProblem;
+        EXPECT_EQ(window.fields, PictureTexts{}); // not the texts of picture 1
+        EXPECT_TRUE(window.buttons.DelPic);
+        EXPECT_FALSE(window.buttons.CutPic || window.buttons.RotateRight);
+        window.fields.Title1 = "typed on a damaged picture";
+        editor.CellClick(1);
         editor.CellClick(2);
-        FAIL();
-    } catch (const EImageError& e) {
-        EXPECT_NE(std::string(e.what()).find("Picture 2"), std::string::npos) << e.what();
+        EXPECT_EQ(Settings(), settings); // stored into neither picture
+
+        editor.OpenPictureFiles({Jpeg("Replacement.jpg")});
+        EXPECT_EQ(Stored(2).Width(), 64);
+        EXPECT_EQ(state.GalleryIni.ReadString("Pic2", "Title1", ""), "Replacement");
+        c.damage(id);
+        editor.Image1Click(2);
+        prompter.confirmAnswers.push_back(true);
+        editor.DeletePicture(true);
+        EXPECT_FALSE(state.Store().PictureNumberTaken(id, 2));
     }
-    EXPECT_THROW(editor.TransformPicture("RR"), EImageError);
-    EXPECT_EQ(state.Store().SelectPicture(state.GalleryId, 2)->Pic, "rubbish");
 }

@@ -12,6 +12,8 @@ struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
     std::map<int, picturon::Size> cells; // cell -> size of the thumbnail shown
     int selectedCell = 0;
     bool bigShown = false;
+    std::string bigProblem;
+    std::vector<int> damagedCells;
     picturon::Size big;
     picturon::Size bigView{400, 300};
     picturon::PictureTexts fields;
@@ -30,12 +32,17 @@ struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
         else
             cells.erase(cell);
     }
+    void ShowCellDamaged(int cell) override { damagedCells.push_back(cell); }
     void MarkSelectedCell(int cell) override { selectedCell = cell; }
     void ShowBigPicture(const picturon::Bitmap* picture) override {
         bigShown = picture != nullptr;
         big = picture ? picturon::Size{picture->Width(), picture->Height()} : picturon::Size{};
     }
     picturon::Size BigViewSize() const override { return bigView; }
+    void ShowBigPictureProblem(const std::string& text) override {
+        bigShown = false;
+        bigProblem = text;
+    }
     void SetFieldTexts(const picturon::PictureTexts& texts) override { fields = texts; }
     picturon::PictureTexts FieldTexts() const override { return fields; }
     void ShowPageButtons(int visible, int bold) override {

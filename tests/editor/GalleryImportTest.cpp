@@ -117,18 +117,35 @@ TEST_F(GalleryImportTest, AFileThatCannotBeReadCreatesNothing) {
     EXPECT_NE(Settings().find("still here"), std::string::npos);
 }
 
-TEST_F(GalleryImportTest, WindowsTextAndRandomBytesAreImportedAsText) {
+TEST_F(GalleryImportTest, WindowsTextIsImportedAndOtherFilesAreRefused) {
     Import(DataFile("Alt.gdf", "[Pic1]\r\nTitle1=M\xFCnchen\r\n"));
     EXPECT_EQ(state.GalleryIni.ReadString("Pic1", "Title1", ""), "München");
+    const std::string open = state.GalleryId;
 
     std::string noise(20000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * 7919 + 13) & 0xFF);
-    clock.now += std::chrono::seconds(1);
-    Import(DataFile("Noise.gdf", noise));
-    EXPECT_EQ(state.GalleryName, "Noise");
-    EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 0);
-    EXPECT_EQ(state.Store().SelectGalleries().size(), 2u);
+    const std::pair<const char*, std::string> refused[] = {
+        {"Noise.gdf", noise},
+        {"Notes.gdf", "Shopping list\r\n[milk]\r\neggs=12\r\n"},
+        {"Nul.gdf", std::string("[General]\r\nLastPage=2\r\n\0[Pic1]\r\n", 32)},
+        {"Empty.gdf", ""},
+    };
+    for (const auto& [name, text] : refused) {
+        SCOPED_TRACE(name);
+        clock.now += std::chrono::seconds(1);
+        try {
+            Import(DataFile(name, text));
+            FAIL();
+        } catch (const Error& e) {
+            EXPECT_NE(
+                std::string(e.what()).find(std::string(name) + "\" is not a gallery data file"),
+                std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(state.Store().SelectGalleries().size(), 1u);
+        EXPECT_EQ(state.GalleryId, open);
+    }
 }
 
 TEST_F(GalleryImportTest, AHugeFileWithThousandsOfSectionsIsImportedWhole) {

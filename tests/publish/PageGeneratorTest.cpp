@@ -179,14 +179,15 @@ TEST_F(PageGeneratorTest, QualityIsClampedAndSizesMustBeWholeNumbers) {
 
 TEST_F(PageGeneratorTest, ARowWithoutAPictureIsLeftOutAndABrokenOneNamed) {
     AddPicture(1, 40, 40);
-    store.InsertPictureRow(id, 2); // no blobs at all
+    // A row an older version left without its picture.
+    store.Database().Execute("INSERT INTO Pics(ProjectId, Num, Format) VALUES(?, 2, 'jpg')", {id});
     PageGenerator generator(Inputs());
     generator.GeneratePage(1, 1);
     EXPECT_EQ(generator.Problems(), (std::vector<std::string>{"Picture 2 has no stored picture."}));
     EXPECT_TRUE(Has(Lines("index.html"), "<img src=\"tn_blank.jpg\"></td>"));
     EXPECT_FALSE(fs::exists(Site() / "page1/Image2.jpg"));
 
-    store.StorePicture(id, 2, "not a picture");
+    store.StorePictureBlobs(id, 2, "not a picture", "");
     try {
         PageGenerator(Inputs()).GeneratePage(1, 1);
         FAIL();

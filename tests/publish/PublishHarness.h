@@ -36,9 +36,7 @@ public:
         picture.LoadFromBytes(picturon::EncodeJpeg(bitmap, 95));
         picturon::TJPEGImage thumb;
         picturon::FitJpeg(picture, thumb, 48, 48);
-        store.InsertPictureRow(id, number);
-        store.StorePicture(id, number, picture.SaveToBytes());
-        store.StoreThumb(id, number, thumb.SaveToBytes());
+        store.StorePictureRow(id, number, picture.SaveToBytes(), thumb.SaveToBytes());
     }
 
     picturon::PageGenerator::Inputs Inputs(int pageCount = 1) {
