@@ -41,6 +41,11 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
+    WriteFileReplacing(path, bytes, temporary);
+}
+
+void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes,
+                        const std::filesystem::path& temporary) {
     {
         FileHandle file(std::fopen(temporary.c_str(), "wb"));
         if (!file)

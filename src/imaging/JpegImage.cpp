@@ -4,7 +4,10 @@
 #include "ImageError.h"
 #include "PictureFile.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,11 +44,27 @@ std::string TJPEGImage::SaveToBytes() const {
 
 void TJPEGImage::SaveToFile(const std::filesystem::path& path) const {
     const std::string bytes = SaveToBytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw EImageError("Cannot write the picture \"" + path.string() + "\"");
+    // Written beside the file and renamed over it, so a failed write (a full disk) leaves
+    // the earlier picture whole instead of a truncated one.
+    const std::filesystem::path temporary =
+        path.parent_path() / ("." + path.filename().string() + ".picturon-tmp");
+    const auto fail = [&](int error) {
+        std::remove(temporary.c_str());
+        throw EImageError("Cannot write the picture \"" + path.string() +
+                          "\": " + std::strerror(error ? error : EIO));
+    };
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(temporary.c_str(), "wb"));
+    if (!file)
+        fail(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    const int writeError = errno;
+    if (std::fclose(file.release()) != 0 || !written)
+        fail(!written ? writeError : errno);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        fail(errno);
 }
 
 void TJPEGImage::Assign(Bitmap bitmap) {

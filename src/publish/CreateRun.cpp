@@ -1,11 +1,10 @@
 #include "CreateRun.h"
 
-#include "Errors.h"
 #include "HtmlText.h"
+#include "OutputFolder.h"
+#include "OutputManifest.h"
 
 #include <algorithm>
-#include <cmath>
-#include <string_view>
 
 namespace picturon {
 
@@ -13,58 +12,73 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// What a create run writes: index.html, index2.html, page[AB]<n>.html, the page folders
-// page1 to page6, frame, tn_blank.jpg, bgPic.jpg, Language1.jpg and Language2.jpg.
-bool IsOutput(const fs::directory_entry& entry) {
-    const std::string name = entry.path().filename().string();
-    const std::string_view n = name;
+fs::path Canonical(const fs::path& path) {
     std::error_code error;
-    if (entry.is_directory(error) && !entry.is_symlink(error))
-        return n == "frame" ||
-               (n.size() == 5 && n.starts_with("page") && n[4] >= '1' && n[4] <= '6');
-    if (n == "tn_blank.jpg" || n == "bgPic.jpg" || n == "Language1.jpg" || n == "Language2.jpg")
-        return true;
-    if (!n.ends_with(".html"))
-        return false;
-    const std::string_view stem = n.substr(0, n.size() - 5);
-    if (stem.starts_with("index"))
-        return AllDigits(stem.substr(5));
-    return stem.size() > 5 && stem.starts_with("page") && (stem[4] == 'A' || stem[4] == 'B') &&
-           AllDigits(stem.substr(5));
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : canonical;
 }
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return !b.empty() && fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+    return !b.empty() && Canonical(a) == Canonical(b);
+}
+
+// Whether folder is inner or one of the folders that hold it.
+bool Holds(const fs::path& folder, const fs::path& inner) {
+    if (inner.empty())
+        return false;
+    const fs::path outer = Canonical(folder);
+    for (fs::path p = Canonical(inner);; p = p.parent_path()) {
+        if (p == outer)
+            return true;
+        if (p == p.parent_path())
+            return false;
+    }
 }
 
 } // namespace
 
-void CreateRun::ClearOutput(const fs::path& target) {
+bool CreateRun::NeedsConfirmation(const fs::path& target) {
     std::error_code error;
-    std::vector<fs::path> doomed;
-    for (fs::directory_iterator it(target, error); !error && it != fs::directory_iterator();
-         it.increment(error))
-        if (IsOutput(*it))
-            doomed.push_back(it->path());
-    for (const auto& path : doomed)
-        fs::remove_all(path);
+    if (!fs::is_directory(target, error) || ReadOutputManifest(target))
+        return false;
+    // A folder that cannot be listed is not asked about: writing into it fails by itself.
+    const bool empty = fs::is_empty(target, error);
+    return !error && !empty;
+}
+
+void CreateRun::CheckTarget(const fs::path& target) const {
+    if (target.empty())
+        throw Error("No target folder is set for the gallery.");
+    const std::string quoted = "\"" + target.string() + "\"";
+    if (SameFolder(target, "/") || SameFolder(target, In_.HomeFolder))
+        throw Error("The gallery cannot be written into " + quoted +
+                    ": choose a folder of its own.");
+    if (Holds(target, In_.DataFolder))
+        throw Error("The gallery cannot be written into " + quoted +
+                    ": it holds Picturon's data (\"" + In_.DataFolder.string() +
+                    "\"). Choose a folder of its own.");
+    std::error_code error;
+    if (fs::exists(target, error) && !fs::is_directory(target, error))
+        throw Error("The gallery cannot be written into " + quoted +
+                    ": it is a file, not a folder.");
 }
 
 std::vector<std::string> CreateRun::Run() {
     const GallerySettings& s = In_.Pages.Settings;
     const fs::path target = s.TargetDirectory;
-    if (target.empty())
-        throw Error("No target folder is set for the gallery.");
-    if (SameFolder(target, "/") || SameFolder(target, In_.HomeFolder))
-        throw Error("The gallery cannot be written into \"" + target.string() +
-                    "\": choose a folder of its own.");
-
-    ClearOutput(target);
+    CheckTarget(target);
+    if (NeedsConfirmation(target)) {
+        const std::string folder = "\"" + target.string() + "\"";
+        const std::string question =
+            "The folder " + folder +
+            " holds files that Picturon did not write. Write the gallery into it anyway? "
+            "Only files with the gallery's own names (index.html, page1/Image1.jpg and so on) "
+            "are replaced; nothing else is changed or removed.";
+        if (!In_.Confirm || !In_.Confirm(question))
+            throw EForeignTargetFolder("The gallery was not written: the folder " + folder +
+                                       " holds files that Picturon did not write. Choose an "
+                                       "empty folder or one Picturon wrote before.");
+    }
     std::error_code error;
     fs::create_directory(target, error);
 
@@ -75,16 +89,28 @@ std::vector<std::string> CreateRun::Run() {
         In_.Progress(0);
     PageGenerator::Inputs pages = In_.Pages;
     pages.SlotDone = [&] {
+        if (In_.Cancelled && In_.Cancelled())
+            throw ECreateCancelled(
+                "Creating the gallery was cancelled; the folder \"" + target.string() +
+                "\" holds the files written so far beside the earlier ones, and is complete "
+                "again after the next run.");
         ++slots;
         if (In_.Progress)
             In_.Progress(std::min(100, static_cast<int>(step * slots)));
     };
-    PageGenerator generator(pages);
-    for (int page = 1; page <= In_.Pages.PageCount; ++page) {
-        if (s.UseLanguage != 2)
-            generator.GeneratePage(page, 1);
-        if (s.UseLanguage != 1)
-            generator.GeneratePage(page, 2);
+    OutputFolder output(target);
+    PageGenerator generator(pages, output);
+    try {
+        for (int page = 1; page <= In_.Pages.PageCount; ++page) {
+            if (s.UseLanguage != 2)
+                generator.GeneratePage(page, 1);
+            if (s.UseLanguage != 1)
+                generator.GeneratePage(page, 2);
+        }
+        output.Finish();
+    } catch (...) {
+        output.Settle();
+        throw;
     }
     if (In_.Progress)
         In_.Progress(100);

@@ -1,14 +1,33 @@
 #pragma once
 
+#include "Errors.h"
 #include "PageGenerator.h"
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace picturon {
 
-// The create run: empties the target folder of an earlier output and writes every
-// page in every published language, page by page, language 1 before language 2.
+// The target folder holds files but no manifest: Picturon did not write them, and the
+// user did not agree to write the gallery among them.
+class EForeignTargetFolder : public Error {
+public:
+    using Error::Error;
+};
+
+// The run was cancelled between two picture slots.
+class ECreateCancelled : public Error {
+public:
+    using Error::Error;
+};
+
+// The create run: writes every page in every published language, page by page,
+// language 1 before language 2, into the target folder. Files are replaced one by one
+// as their new version is complete; files an earlier run wrote and this one did not are
+// removed at the end. Nothing that Picturon did not write is ever removed. The run
+// keeps no state outside itself, so it may run off the interface thread.
 class CreateRun {
 public:
     struct Inputs {
@@ -17,6 +36,14 @@ public:
         // Opens the index page in the browser when "Autostart" is set.
         std::function<void(const std::filesystem::path& page)> OpenPage;
         std::filesystem::path HomeFolder; // refused as a target, like "/"
+        // The folder holding the database: neither it nor a folder containing it is a target.
+        std::filesystem::path DataFolder = {};
+        // Asked before writing into a folder that holds files Picturon did not write
+        // (only files of the gallery's own names are then replaced). Without it, or when
+        // it answers false, the run raises EForeignTargetFolder and writes nothing.
+        std::function<bool(const std::string& question)> Confirm = {};
+        // Asked before each picture slot; true stops the run with ECreateCancelled.
+        std::function<bool()> Cancelled = {};
     };
 
     explicit CreateRun(Inputs inputs) : In_(std::move(inputs)) {}
@@ -24,11 +51,12 @@ public:
     // Returns what was left out (rows without a stored picture), one line each.
     std::vector<std::string> Run();
 
-    // Removes what a create run writes (index*.html, page[AB]*.html, page1 to page6,
-    // frame, tn_blank.jpg, bgPic.jpg, Language1.jpg, Language2.jpg) and nothing else.
-    static void ClearOutput(const std::filesystem::path& target);
+    // Whether a run into target would ask first: the folder holds files and no manifest.
+    static bool NeedsConfirmation(const std::filesystem::path& target);
 
 private:
+    void CheckTarget(const std::filesystem::path& target) const;
+
     Inputs In_;
 };
 

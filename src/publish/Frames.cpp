@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 #include "FileIO.h"
+#include "OutputFolder.h"
 
 namespace picturon {
 
@@ -56,16 +57,13 @@ std::string ChooseFrame(const std::vector<std::string>& frames, const std::strin
     return frames.empty() ? std::string() : frames.front();
 }
 
-void WriteFrameFiles(const fs::path& target, const fs::path& frameFolder) {
-    const fs::path out = target / "frame";
+void WriteFrameFiles(OutputFolder& output, const fs::path& frameFolder) {
     std::error_code error;
-    if (fs::is_directory(out, error))
-        return;
-    fs::create_directory(out, error);
     for (const char* piece : FramePieces) {
-        if (!fs::is_regular_file(frameFolder / piece, error))
+        const std::string file = std::string("frame/") + piece;
+        if (output.WrittenThisRun(file) || !fs::is_regular_file(frameFolder / piece, error))
             continue;
-        WriteFileReplacing(out / piece, ReadWholeFile(frameFolder / piece));
+        output.Write(file, ReadWholeFile(frameFolder / piece));
     }
 }
 

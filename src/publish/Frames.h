@@ -24,9 +24,12 @@ std::string ChooseFrame(const std::vector<std::string>& frames, const std::strin
 std::vector<std::string> FrameOpeningLines(int frame);
 std::vector<std::string> FrameClosingLines(int frame);
 
-// Writes the pieces of the frame folder into target/frame unless that folder exists.
-// A missing piece writes no file; pieces are copied byte for byte.
-void WriteFrameFiles(const std::filesystem::path& target, const std::filesystem::path& frameFolder);
+class OutputFolder;
+
+// Writes the pieces of the frame folder into frame/ of the output, each once a run, so
+// the first page of a run decides the frame of the whole gallery. A missing piece
+// writes no file; pieces are copied byte for byte.
+void WriteFrameFiles(OutputFolder& output, const std::filesystem::path& frameFolder);
 
 // Where the preview shows each piece, from the pieces' sizes, with the top left corner
 // at origin: corners and edges in a ring, each at its own size.

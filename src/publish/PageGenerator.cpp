@@ -1,7 +1,6 @@
 #include "PageGenerator.h"
 
 #include "CommaText.h"
-#include "FileIO.h"
 #include "Frames.h"
 #include "HtmlText.h"
 
@@ -21,7 +20,12 @@ struct FirstPicture { // the picture a page shows when it opens, texts as typed
 
 PageGenerator::PageGenerator(Inputs inputs)
     : In_(std::move(inputs)), Target_(In_.Settings.TargetDirectory),
-      Export_(In_.Store, In_.GalleryId, Target_, In_.Settings, In_.Flags) {}
+      OwnOutput_(std::make_unique<OutputFolder>(Target_)), Output_(*OwnOutput_),
+      Export_(In_.Store, In_.GalleryId, Output_, In_.Settings, In_.Flags) {}
+
+PageGenerator::PageGenerator(Inputs inputs, OutputFolder& output)
+    : In_(std::move(inputs)), Target_(output.Target()), Output_(output),
+      Export_(In_.Store, In_.GalleryId, Output_, In_.Settings, In_.Flags) {}
 
 std::string PageGenerator::PageFileName(int page, int language) {
     if (page == 1)
@@ -138,7 +142,7 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
     if (s.PictureFrame == 1)
         if (const auto frame = ChooseFrame(ListFrames(In_.FramesFolder), s.FrameName);
             !frame.empty())
-            WriteFrameFiles(Target_, In_.FramesFolder / frame);
+            WriteFrameFiles(Output_, In_.FramesFolder / frame);
     for (int slot = 1; slot <= 12; ++slot) {
         if (In_.SlotDone)
             In_.SlotDone();
@@ -202,7 +206,7 @@ void PageGenerator::GeneratePage(int page, int language) {
         text += line;
         text += "\r\n";
     }
-    WriteFileReplacing(Target_ / PageFileName(page, language), text);
+    Output_.Write(PageFileName(page, language), text);
     Export_.BlankThumbnail();
     Export_.BackgroundPicture();
 }

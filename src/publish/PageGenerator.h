@@ -3,10 +3,12 @@
 #include "GallerySettings.h"
 #include "GalleryStore.h"
 #include "MegaIni.h"
+#include "OutputFolder.h"
 #include "PictureExport.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,12 @@ public:
         std::function<void()> SlotDone; // one step of the progress per slot
     };
 
+    // Writes into the settings' target folder through an output folder of its own.
     explicit PageGenerator(Inputs inputs);
+    // Writes through output, the create run's, which keeps what the run wrote.
+    PageGenerator(Inputs inputs, OutputFolder& output);
 
-    // Writes the page and every picture it refers to that does not exist yet.
+    // Writes the page and every picture it refers to that this run has not written yet.
     void GeneratePage(int page, int language);
 
     // The lines of a page, as GeneratePage writes them (pictures are exported too).
@@ -44,6 +49,8 @@ private:
 
     Inputs In_;
     std::filesystem::path Target_;
+    std::unique_ptr<OutputFolder> OwnOutput_;
+    OutputFolder& Output_;
     PictureExport Export_;
 };
 

@@ -17,25 +17,25 @@ namespace {
 constexpr int ThumbSize = 48;
 const Rgb White{255, 255, 255};
 
-bool Exists(const fs::path& file) {
-    std::error_code error;
-    return fs::exists(file, error);
-}
-
 } // namespace
 
-PictureExport::PictureExport(GalleryStore& store, std::string galleryId, fs::path target,
+PictureExport::PictureExport(GalleryStore& store, std::string galleryId, OutputFolder& output,
                              const GallerySettings& settings, FlagPicture flags)
-    : Store_(store), GalleryId_(std::move(galleryId)), Target_(std::move(target)),
-      Settings_(settings), Flags_(std::move(flags)),
+    : Store_(store), GalleryId_(std::move(galleryId)), Output_(output), Settings_(settings),
+      Flags_(std::move(flags)),
       Quality_(std::clamp(WholeNumber(settings.OutputQuality, "Output quality"), 1, 100)),
       SmallWidth_(WholeNumber(settings.MaxSmallWidth, "Max small width")),
       SmallHeight_(WholeNumber(settings.MaxSmallHeight, "Max small height")),
       BigWidth_(WholeNumber(settings.MaxBigWidth, "Max big width")),
       BigHeight_(WholeNumber(settings.MaxBigHeight, "Max big height")) {}
 
-void PictureExport::Save(const TJPEGImage& picture, const fs::path& file) const {
-    picture.WithQuality(Quality_).SaveToFile(file);
+bool PictureExport::Has(const std::string& file) const {
+    std::error_code error;
+    return Output_.WrittenThisRun(file) && fs::exists(Output_.Target() / file, error);
+}
+
+void PictureExport::Save(const TJPEGImage& picture, const std::string& file) const {
+    Output_.Write(file, picture.WithQuality(Quality_).SaveToBytes());
 }
 
 bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int number) {
@@ -46,13 +46,12 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
         Problems_.push_back("Picture " + std::to_string(number) + " has no stored picture.");
         return false;
     }
-    const fs::path folder = Target_ / pageFolder;
-    const std::string name = "Image" + std::to_string(slot);
-    const fs::path page = folder / (name + ".jpg");
-    const fs::path big = folder / (name + "_org.jpg");
-    const fs::path thumb = folder / ("tn_" + name + ".jpg");
-    const bool needPictures = !Exists(page);
-    const bool needThumb = !Exists(thumb);
+    const std::string name = pageFolder + "/Image" + std::to_string(slot);
+    const std::string page = name + ".jpg";
+    const std::string big = name + "_org.jpg";
+    const std::string thumb = pageFolder + "/tn_Image" + std::to_string(slot) + ".jpg";
+    const bool needPictures = !Has(page);
+    const bool needThumb = !Has(thumb);
     if (!needPictures && !needThumb)
         return true;
 
@@ -94,8 +93,8 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
 }
 
 void PictureExport::BlankThumbnail() {
-    const fs::path file = Target_ / "tn_blank.jpg";
-    if (Exists(file))
+    const std::string file = "tn_blank.jpg";
+    if (Has(file))
         return;
     Bitmap blank(ThumbSize, ThumbSize);
     blank.Fill(ResolveColor(Settings_.LeftColor));
@@ -105,15 +104,15 @@ void PictureExport::BlankThumbnail() {
 }
 
 void PictureExport::BackgroundPicture() {
-    const fs::path file = Target_ / "bgPic.jpg";
-    if (Settings_.Background != 1 || Settings_.BackgroundPicture.Empty() || Exists(file))
+    const std::string file = "bgPic.jpg";
+    if (Settings_.Background != 1 || Settings_.BackgroundPicture.Empty() || Has(file))
         return;
     Save(Settings_.BackgroundPicture, file);
 }
 
 void PictureExport::LanguageIcon(int language) {
-    const fs::path file = Target_ / ("Language" + std::to_string(language) + ".jpg");
-    if (Exists(file) || !Flags_)
+    const std::string file = "Language" + std::to_string(language) + ".jpg";
+    if (Has(file) || !Flags_)
         return;
     const int position = language == 1 ? Settings_.LanguageIcon1 : Settings_.LanguageIcon2;
     TJPEGImage picture;

@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 #include "GallerySettings.h"
 #include "GalleryStore.h"
+#include "OutputFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,11 +15,12 @@ namespace picturon {
 // The flag pictures of the language switch, 27 x 17 pixels, by position (0 blank).
 using FlagPicture = std::function<Bitmap(int position)>;
 
-// Writes the JPEG files a page refers to, each only when it does not exist yet, so the
-// second language of a page and pages of one run share them.
+// Writes the JPEG files a page refers to, each only when this run has not written it
+// yet, so the second language of a page and pages of one run share them while files
+// of an earlier run are made anew.
 class PictureExport {
 public:
-    PictureExport(GalleryStore& store, std::string galleryId, std::filesystem::path target,
+    PictureExport(GalleryStore& store, std::string galleryId, OutputFolder& output,
                   const GallerySettings& settings, FlagPicture flags);
 
     // The picture of number in slot of the page folder: the enlarged picture, the page
@@ -34,11 +36,13 @@ public:
     const std::vector<std::string>& Problems() const { return Problems_; }
 
 private:
-    void Save(const TJPEGImage& picture, const std::filesystem::path& file) const;
+    // Whether this run has the file already (written and not removed since).
+    bool Has(const std::string& file) const;
+    void Save(const TJPEGImage& picture, const std::string& file) const;
 
     GalleryStore& Store_;
     std::string GalleryId_;
-    std::filesystem::path Target_;
+    OutputFolder& Output_;
     const GallerySettings& Settings_;
     FlagPicture Flags_;
     int Quality_;

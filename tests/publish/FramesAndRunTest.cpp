@@ -1,5 +1,6 @@
 #include "CreateRun.h"
 #include "Errors.h"
+#include "FileTree.h"
 #include "FlagPictures.h"
 #include "Frames.h"
 #include "PublishHarness.h"
@@ -72,7 +73,7 @@ TEST_F(CreateRunTest, APageInAGraphicFrameGetsTheFrameOnce) {
     EXPECT_EQ(FrameClosingLines(2), (std::vector<std::string>{"</td></tr></table>"}));
 }
 
-TEST_F(CreateRunTest, TheRunWritesEveryPageAndLanguageAndClearsOnlyItsOwnFiles) {
+TEST_F(CreateRunTest, TheRunWritesEveryPageAndLanguageAndReplacesOnlyItsOwnFiles) {
     AddPicture(1, 60, 40);
     AddPicture(13, 60, 40);
     fixtures::WriteBytes(Site() / "notes.txt", "mine");
@@ -81,11 +82,13 @@ TEST_F(CreateRunTest, TheRunWritesEveryPageAndLanguageAndClearsOnlyItsOwnFiles) 
     fixtures::WriteBytes(Site() / "pageA5.html", "old");
     fixtures::WriteBytes(Site() / "tn_blank.jpg", "old");
     settings.Autostart = true;
-    CreateRun(Run(2)).Run();
+    CreateRun::Inputs inputs = Run(2);
+    inputs.Confirm = [](const std::string&) { return true; }; // files Picturon did not write
+    CreateRun(inputs).Run();
     for (const char* file : {"index.html", "index2.html", "pageA2.html", "pageB2.html",
                              "page2/Image1.jpg", "notes.txt", "photos", "page9"})
         EXPECT_TRUE(fs::exists(Site() / file)) << file;
-    EXPECT_FALSE(fs::exists(Site() / "pageA5.html"));
+    EXPECT_EQ(fixtures::ReadBytes(Site() / "pageA5.html"), "old"); // not written, so not ours
     EXPECT_NE(fixtures::ReadBytes(Site() / "tn_blank.jpg"), "old");
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 100);
@@ -104,13 +107,21 @@ TEST_F(CreateRunTest, OnlyTheSecondLanguage) {
     EXPECT_EQ(opened, Site() / "index2.html");
 }
 
-TEST_F(CreateRunTest, TheRootAndTheHomeFolderAreRefused) {
-    for (const fs::path& target : {fs::path("/"), dir / "home", fs::path()}) {
-        fs::create_directories(dir / "home");
+TEST_F(CreateRunTest, TheRootTheHomeAndTheDataFolderAreRefused) {
+    const fs::path data = dir / "home" / "Documents" / "Morbel" / "Picturon";
+    fs::create_directories(data);
+    fixtures::WriteBytes(data / "Picturon.db", "keep");
+    for (const fs::path& target :
+         {fs::path("/"), dir / "home", fs::path(), data, data.parent_path().parent_path(),
+          data / "." / "..", dir / "home" / "Documents" / "Morbel" / "Picturon" / ""}) {
         fixtures::WriteBytes(dir / "home" / "index.html", "keep");
         settings.TargetDirectory = target.string();
-        EXPECT_THROW(CreateRun(Run(1)).Run(), Error) << target;
+        CreateRun::Inputs inputs = Run(1);
+        inputs.DataFolder = data;
+        inputs.Confirm = [](const std::string&) { return true; };
+        EXPECT_THROW(CreateRun(inputs).Run(), Error) << target;
         EXPECT_EQ(fixtures::ReadBytes(dir / "home" / "index.html"), "keep");
+        EXPECT_EQ(FileTree(data), (std::map<std::string, std::string>{{"Picturon.db", "keep"}}));
     }
 }
 

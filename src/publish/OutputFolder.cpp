@@ -1,0 +1,154 @@
+#include "OutputFolder.h"
+
+#include "Errors.h"
+#include "FileIO.h"
+#include "OutputManifest.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace picturon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFileOrLink(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return fs::is_regular_file(status) || fs::is_symlink(status);
+}
+
+// A page or frame folder that is a link could lead anywhere: nothing is written or
+// removed through it.
+bool IsOwnFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(folder, error));
+}
+
+bool InOwnFolder(const fs::path& target, const std::string& relativePath) {
+    const auto slash = relativePath.find('/');
+    return slash == std::string::npos || IsOwnFolder(target / relativePath.substr(0, slash));
+}
+
+} // namespace
+
+OutputFolder::OutputFolder(fs::path target) : Target_(std::move(target)) {}
+
+OutputFolder::~OutputFolder() = default;
+
+fs::path OutputFolder::TemporaryFor(const fs::path& file) {
+    return file.parent_path() / ("." + file.filename().string() + ".picturon-tmp");
+}
+
+fs::path OutputFolder::ManifestPath() const {
+    return Target_ / OutputManifestName;
+}
+
+void OutputFolder::RewriteManifest(const std::vector<std::string>& files) const {
+    std::string text(OutputManifestHeader);
+    text += '\n';
+    for (const auto& file : files)
+        text += file + '\n';
+    WriteFileReplacing(ManifestPath(), text, TemporaryFor(ManifestPath()));
+}
+
+void OutputFolder::Open() {
+    if (Opened_)
+        return;
+    Earlier_ = ReadOutputManifest(Target_).value_or(std::vector<std::string>());
+    std::error_code ignored;
+    for (const auto& file : Earlier_)
+        if (InOwnFolder(Target_, file))
+            fs::remove(TemporaryFor(Target_ / file), ignored);
+    // Written anew, so a manifest cut off by a killed run ends with a whole line.
+    RewriteManifest(Earlier_);
+    Manifest_.reset(std::fopen(ManifestPath().c_str(), "ab"));
+    if (!Manifest_)
+        throw EInOutError("Cannot open file \"" + ManifestPath().string() +
+                          "\": " + std::strerror(errno));
+    Listed_ = {Earlier_.begin(), Earlier_.end()};
+    Opened_ = true;
+}
+
+void OutputFolder::List(const std::string& relativePath) {
+    if (Listed_.contains(relativePath))
+        return;
+    const std::string line = relativePath + '\n';
+    if (std::fputs(line.c_str(), Manifest_.get()) < 0 || std::fflush(Manifest_.get()) != 0)
+        throw EInOutError("Cannot write file \"" + ManifestPath().string() +
+                          "\": " + std::strerror(errno));
+    Listed_.insert(relativePath);
+}
+
+void OutputFolder::Write(const std::string& relativePath, std::string_view bytes) {
+    if (!IsGalleryOutputName(relativePath))
+        throw Error("\"" + relativePath + "\" is not a file of the gallery.");
+    Open();
+    const fs::path file = Target_ / relativePath;
+    const fs::path folder = file.parent_path();
+    std::error_code error;
+    if (folder != Target_ && !fs::exists(fs::symlink_status(folder, error))) {
+        fs::create_directory(folder, error);
+        if (error)
+            throw EInOutError("Cannot create folder \"" + folder.string() +
+                              "\": " + error.message());
+    }
+    if (!InOwnFolder(Target_, relativePath))
+        throw EInOutError("Cannot write file \"" + file.string() + "\": \"" + folder.string() +
+                          "\" is not a folder of its own (it is a link or a file).");
+    List(relativePath);
+    // A temporary name taken by a link would write through it; a leftover file is stale.
+    fs::remove(TemporaryFor(file), error);
+    WriteFileReplacing(file, bytes, TemporaryFor(file));
+    if (WrittenSet_.insert(relativePath).second)
+        Written_.push_back(relativePath);
+}
+
+bool OutputFolder::WrittenThisRun(const std::string& relativePath) const {
+    return WrittenSet_.contains(relativePath);
+}
+
+void OutputFolder::Finish() {
+    Open();
+    Manifest_.reset();
+    std::set<fs::path> folders;
+    std::error_code ignored;
+    for (const auto& file : Earlier_) {
+        if (WrittenSet_.contains(file) || !InOwnFolder(Target_, file))
+            continue;
+        const fs::path path = Target_ / file;
+        if (IsFileOrLink(path))
+            fs::remove(path, ignored);
+        if (path.parent_path() != Target_)
+            folders.insert(path.parent_path());
+    }
+    for (const auto& folder : folders)
+        if (IsOwnFolder(folder) && fs::is_empty(folder, ignored))
+            fs::remove(folder, ignored);
+    RewriteManifest(Written_);
+    Earlier_ = Written_;
+    Listed_ = WrittenSet_;
+    Opened_ = false;
+}
+
+void OutputFolder::Settle() noexcept {
+    if (!Opened_)
+        return;
+    try {
+        Manifest_.reset();
+        std::vector<std::string> known;
+        for (const auto* files : {&Earlier_, &Written_})
+            for (const auto& file : *files)
+                if (std::find(known.begin(), known.end(), file) == known.end() &&
+                    IsFileOrLink(Target_ / file))
+                    known.push_back(file);
+        RewriteManifest(known);
+    } catch (const std::exception&) {
+        // The manifest as appended still names every file this run may have written.
+    }
+    Opened_ = false;
+}
+
+} // namespace picturon
