@@ -35,22 +35,34 @@ std::string HtmlColor(std::int32_t color) {
     return text;
 }
 
+namespace {
+
+const char* ScriptEscaped(char c) {
+    switch (c) {
+    case '\\':
+        return "\\\\";
+    case '\'':
+        return "\\'";
+    case '>':
+        return "\\>";
+    case '<':
+        return "\\<";
+    case '"':
+        return "&#34;";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 std::string ScriptEscape(std::string_view text) {
+    return Escaped(text, ScriptEscaped);
+}
+
+std::string ScriptLinkEscape(std::string_view text) {
     return Escaped(text, [](char c) -> const char* {
-        switch (c) {
-        case '\\':
-            return "\\\\";
-        case '\'':
-            return "\\'";
-        case '>':
-            return "\\>";
-        case '<':
-            return "\\<";
-        case '"':
-            return "&#34;";
-        default:
-            return nullptr;
-        }
+        return c == '&' ? "&amp;" : c == '%' ? "%25" : ScriptEscaped(c);
     });
 }
 

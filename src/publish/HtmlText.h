@@ -17,6 +17,12 @@ std::string HtmlColor(std::int32_t color);
 // "&#34;".
 std::string ScriptEscape(std::string_view text);
 
+// A text made safe for a single-quoted JavaScript string inside an href="javascript:..."
+// link: as ScriptEscape, and "&" and "%" escaped too, because the browser decodes
+// entities and then percent escapes before the script runs ("&#39;" or "%27" would
+// otherwise end the string).
+std::string ScriptLinkEscape(std::string_view text);
+
 // A text made safe for a single-quoted string inside a <script> element, where HTML
 // entities are not decoded and "</script" would end the script.
 std::string ScriptBlockEscape(std::string_view text);

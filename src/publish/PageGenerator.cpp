@@ -4,6 +4,8 @@
 #include "Frames.h"
 #include "HtmlText.h"
 
+#include <algorithm>
+
 namespace picturon {
 
 namespace fs = std::filesystem;
@@ -86,14 +88,14 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
         "y = screen.height;",
         "Fenster = window.open('','', \"width=\"+x+\",height=\"+y+\",left=0,top=0, "
         "scrollbars=yes\");",
-        "Fenster.document.write('<html><title>" + ScriptBlockEscape(HtmlEscape(title)) +
-            "</title><body>');",
+        // Title and close word as typed, as the page itself shows them.
+        "Fenster.document.write('<html><title>" + ScriptBlockEscape(title) + "</title><body>');",
         "Fenster.document.write('<table width=\"100%\" height=\"100%\"><tr><td>');",
         // The title is written as text, so "<" in it shows instead of starting a tag.
         "Fenster.document.write('<center><h2>'+ATitle.replace(/&/g,'&amp;').replace(/</g,'&lt;')+"
         "'</h2><p><img src='+APic+' ></p>');",
         "Fenster.document.write('<a href=\"javascript:window.close();\">" +
-            ScriptBlockEscape(HtmlEscape(closeWord)) + "</a>');",
+            ScriptBlockEscape(closeWord) + "</a>');",
         "Fenster.document.write('</td></tr></table></center>')",
         "Fenster.document.write('</body></html>');",
         "Fenster.document.close();",
@@ -148,7 +150,9 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
             In_.SlotDone();
         const int number = (page - 1) * 12 + slot;
         const bool occupied = Export_.ExportSlot(folder, slot, number);
+        const std::string k = std::to_string(slot);
         std::string t, d; // as typed, each line of the description followed by a space
+        std::string link;
         if (occupied) {
             const std::string section = "Pic" + std::to_string(number);
             const std::string suffix = std::to_string(language);
@@ -157,17 +161,17 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
                 d += line + " ";
             if (first.Title.empty())
                 first = {slot, t, d};
+            link = "javascript:changeImage('" + folder + "/Image" + k + ".jpg','" + folder +
+                   "/Image" + k + "_org.jpg','" + ScriptLinkEscape(t) + "','" +
+                   ScriptLinkEscape(d) + "')";
             t = ScriptEscape(t);
-            d = ScriptEscape(d);
         }
         if (slot % 2 == 1)
             add("<tr>");
         add("<td bgcolor=\"" + HtmlColor(s.LeftColor) + "\">");
-        const std::string k = std::to_string(slot);
         if (occupied)
-            add("<a href=\"javascript:changeImage('" + folder + "/Image" + k + ".jpg','" + folder +
-                "/Image" + k + "_org.jpg','" + t + "','" + d + "')\"><img src=\"" + folder +
-                "/tn_Image" + k + ".jpg\" border=\"0\" alt=\"" + t + "\"></a></td>");
+            add("<a href=\"" + link + "\"><img src=\"" + folder + "/tn_Image" + k +
+                ".jpg\" border=\"0\" alt=\"" + t + "\"></a></td>");
         else
             add("<img src=\"tn_blank.jpg\"></td>");
         if (slot % 2 == 0)
@@ -197,6 +201,14 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
     add("</script>");
     add("</body></html>");
     return lines;
+}
+
+std::vector<std::string> PageGenerator::Problems() const {
+    std::vector<std::string> problems;
+    for (const auto& problem : Export_.Problems())
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end())
+            problems.push_back(problem);
+    return problems;
 }
 
 void PageGenerator::GeneratePage(int page, int language) {

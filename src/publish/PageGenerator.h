@@ -41,7 +41,8 @@ public:
     std::vector<std::string> PageLines(int page, int language);
 
     std::filesystem::path Target() const { return Target_; }
-    const std::vector<std::string>& Problems() const { return Export_.Problems(); }
+    // What was left out, each picture once though both languages of its page met it.
+    std::vector<std::string> Problems() const;
     static std::string PageFileName(int page, int language);
 
 private:

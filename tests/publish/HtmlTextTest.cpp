@@ -23,6 +23,12 @@ TEST(HtmlTextTest, ScriptTextsKeepTheScriptValid) {
     EXPECT_EQ(ScriptEscape(""), "");
 }
 
+TEST(HtmlTextTest, TextsInAScriptLinkSurviveTheBrowsersDecoding) {
+    // Entities and percent escapes stay text after the browser decoded the link once.
+    EXPECT_EQ(ScriptLinkEscape("&#39;%27 50% & Tom's"), "&amp;#39;%2527 50%25 &amp; Tom\\'s");
+    EXPECT_EQ(ScriptLinkEscape("<\"\\>"), "\\<&#34;\\\\\\>");
+}
+
 TEST(HtmlTextTest, TextsInsideAScriptElementCannotEndIt) {
     EXPECT_EQ(ScriptBlockEscape("Tom's </script> \"x\" \\ \n"),
               "Tom\\'s \\x3C/script\\x3E \\x22x\\x22 \\\\ \\n");

@@ -1,6 +1,7 @@
-// Builds a two-page gallery in both languages into the folder given as the only
+// Builds a two-page gallery in both languages into the folder given as the first
 // argument, for the browser test: real pictures in a real database, published by the
-// create run.
+// create run. With "--hostile" the pictures' titles and descriptions are texts that try
+// to break out of the page's script links instead.
 #include "CreateRun.h"
 #include "FlagPictures.h"
 #include "PublishHarness.h"
@@ -9,14 +10,48 @@
 
 using namespace picturon;
 
+namespace {
+
+// Each text ends the script string once the browser decoded the link's entities or
+// percent escapes, unless the page escaped them; the file name form is what a picture
+// added from such a file is titled.
+const char* const HostileTexts[] = {
+    "%27-(document.title=%27file%27)-%27",
+    "&#39;-(document.title=&#39;decimal&#39;)-&#39;",
+    "&apos;-(document.title=&apos;named&apos;)-&apos;",
+    "&#x27;-(document.title=&#x27;hex&#x27;)-&#x27;",
+    "%26%2339;-(document.title=%26%2339;twice%26%2339;)-%26%2339;",
+    "&amp;#39;-(document.title=&amp;#39;amp&amp;#39;)-&amp;#39;",
+};
+
+void WriteHostileGallery(PublishHarness& gallery) {
+    gallery.settings.Title1 = "Hostile texts";
+    gallery.settings.UseLanguage = 1;
+    int number = 0;
+    for (const char* text : HostileTexts) {
+        ++number;
+        gallery.AddPicture(number, 80, 60, Rgb{40, 40, static_cast<std::uint8_t>(40 * number)});
+        gallery.texts.WriteString("Pic" + std::to_string(number), "Title1", text);
+        gallery.texts.WriteStrings("Pic" + std::to_string(number), "Description1", {text, "x%27"});
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: publish_sample FOLDER\n";
+    const bool hostile = argc == 3 && std::string(argv[2]) == "--hostile";
+    if (argc != 2 && !hostile) {
+        std::cerr << "usage: publish_sample FOLDER [--hostile]\n";
         return 2;
     }
     try {
         PublishHarness gallery;
         gallery.settings.TargetDirectory = argv[1];
+        if (hostile) {
+            WriteHostileGallery(gallery);
+            CreateRun({gallery.Inputs(1), {}, {}, {}}).Run();
+            return 0;
+        }
         gallery.settings.Title1 = "Tom's \"trip\" \\ 2007";
         gallery.settings.Title2 = "Toms Reise";
         gallery.settings.CloseWord1 = "Close 'it'";

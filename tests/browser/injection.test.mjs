@@ -1,0 +1,69 @@
+// Picture titles and descriptions that try to end the script string of a thumbnail's
+// link through entities or percent escapes, which the browser decodes before the link's
+// script runs: every link shows its texts as typed and no text runs as script.
+// PUBLISH_SAMPLE names the program that writes the gallery.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+// The texts the sample gives pictures 1, 2, ... as title and first description line.
+const typed = [
+  '%27-(document.title=%27file%27)-%27',
+  '&#39;-(document.title=&#39;decimal&#39;)-&#39;',
+  '&apos;-(document.title=&apos;named&apos;)-&apos;',
+  '&#x27;-(document.title=&#x27;hex&#x27;)-&#x27;',
+  '%26%2339;-(document.title=%26%2339;twice%26%2339;)-%26%2339;',
+  '&amp;#39;-(document.title=&amp;#39;amp&amp;#39;)-&amp;#39;',
+];
+
+let site;
+let browser;
+
+before(async () => {
+  site = mkdtempSync(join(tmpdir(), 'picturon-hostile-'));
+  execFileSync(process.env.PUBLISH_SAMPLE, [site, '--hostile']);
+  browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(site, { recursive: true, force: true });
+});
+
+test('every thumbnail link shows its texts as typed and runs none of them', async () => {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  page.on('dialog', (dialog) => { errors.push('dialog: ' + dialog.message()); dialog.dismiss(); });
+  await page.goto('file://' + join(site, 'index.html'));
+  assert.equal(await page.title(), 'Hostile texts');
+
+  const links = page.locator('a[href^="javascript:changeImage"]');
+  assert.equal(await links.count(), typed.length);
+  for (let i = typed.length - 1; i >= 0; --i) {
+    await links.nth(i).click();
+    assert.equal(await page.locator('#dasBild img').getAttribute('src'), `page1/Image${i + 1}.jpg`);
+    assert.equal(await page.locator('#derText').innerText(), typed[i], `title ${i + 1}`);
+    assert.equal((await page.locator('#derSubtext').innerText()).trim(), `${typed[i]} x%27`,
+      `description ${i + 1}`);
+    assert.equal(await page.title(), 'Hostile texts', `link ${i + 1} ran a text as script`);
+  }
+
+  const [popup] = await Promise.all([page.waitForEvent('popup'), page.locator('#dasBild a').click()]);
+  await popup.waitForLoadState();
+  assert.equal(await popup.locator('h2').innerText(), typed[0]);
+  assert.equal(await popup.title(), 'Hostile texts');
+  assert.deepEqual(errors, []);
+});
