@@ -58,9 +58,36 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
 }
 
+// Called about once a second while a request is under way, also while nothing moves.
+int CheckCancel(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& cancelled = *static_cast<std::function<bool()>*>(data);
+    return cancelled && cancelled() ? 1 : 0;
+}
+
+// Failures after which the next request would meet the same dead or stalled connection.
+bool LosesConnection(CURLcode result) {
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_LOGIN_DENIED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-CurlFtpClient::CurlFtpClient() : Handle_(std::make_unique<Handle>()) {
+CurlFtpClient::CurlFtpClient(Limits limits) : Limits_(limits), Handle_(std::make_unique<Handle>()) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised)
         throw Error("The FTP client could not be started.");
@@ -98,9 +125,15 @@ std::string CurlFtpClient::Url(const std::string& remotePath) const {
 void CurlFtpClient::Perform(const std::string& what) {
     Handle_->Error[0] = '\0';
     const CURLcode result = curl_easy_perform(Handle_->Curl);
-    if (result != CURLE_OK)
-        throw Error(what + ": " +
-                    (Handle_->Error[0] ? Handle_->Error : curl_easy_strerror(result)));
+    if (result == CURLE_OK)
+        return;
+    const std::string message =
+        what + ": " + (Handle_->Error[0] ? Handle_->Error : curl_easy_strerror(result));
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        throw ETransferCancelled(what + ": cancelled");
+    if (LosesConnection(result))
+        throw EConnectionLost(message);
+    throw Error(message);
 }
 
 void CurlFtpClient::Connect(const std::string& server, const std::string& user,
@@ -115,19 +148,29 @@ void CurlFtpClient::Connect(const std::string& server, const std::string& user,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, Handle_->Error);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Limits_.ConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, Limits_.ResponseSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Limits_.StallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &Cancelled_);
     if (!passive)
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     // Logging in on the login folder tells at once whether server, user and password work.
     curl_easy_setopt(curl, CURLOPT_URL, Base_.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     Perform("Connecting to " + server);
+    const char* entry = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+    LoginFolder_ = entry && entry[0] == '/' ? entry : "/";
 }
 
 void CurlFtpClient::MakeDirectory(const std::string& remotePath) {
+    // The path is absolute: the folder the connection was left in by the last file sent
+    // does not matter.
     curl_slist_free_all(Handle_->Commands);
     Handle_->Commands = curl_slist_append(nullptr, ("MKD " + remotePath).c_str());
     CURL* curl = Handle_->Curl;

@@ -1,7 +1,5 @@
 #include "FtpTransfer.h"
 
-#include "FtpUpload.h"
-
 namespace picturon {
 
 namespace {
@@ -17,26 +15,47 @@ std::string Detail(std::string what, const std::string& password) {
 
 } // namespace
 
+FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
+                                 const Translator& texts, const UploadHooks& hooks) {
+    FtpTransferResult result;
+    try {
+        client.Connect(request.Server, request.User, request.Password, request.Passive);
+        result.Report =
+            UploadGallery(client, request.LocalFolder, request.RemoteDirectory, texts, hooks);
+        SaveTransferLog(result.Report.Log, request.LogFile);
+    } catch (const std::exception& e) {
+        result.Problem = Detail(e.what(), request.Password);
+        if (result.Problem.empty())
+            result.Problem = "?";
+    }
+    client.Disconnect();
+    return result;
+}
+
+bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest& request,
+                       Prompter& ask, const Translator& texts,
+                       const std::function<void(const std::filesystem::path&)>& openFile) {
+    if (!result.Problem.empty()) {
+        ask.Inform(texts.LangText("Messages", "FTP server connection failed. Transfer cancelled.") +
+                       "\n\n" + result.Problem,
+                   texts.LangText("Captions", "Error"));
+        return false;
+    }
+    if (request.ShowLog && openFile)
+        openFile(request.LogFile);
+    if (result.Report.ConnectionLost) {
+        ask.Inform(result.Report.Summary, texts.LangText("Captions", "Error"));
+        return false;
+    }
+    return true;
+}
+
 bool StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services) {
     const BusyCursor busy(services.Ui);
-    try {
-        services.Client.Connect(request.Server, request.User, request.Password, request.Passive);
-        const auto log = UploadGallery(
-            services.Client, request.LocalFolder, request.RemoteDirectory, services.Texts,
-            {[&](int percent) { services.Ui.SetProgress(percent); }, services.CancelRequested});
-        SaveTransferLog(log, request.LogFile);
-        if (request.ShowLog && services.OpenFile)
-            services.OpenFile(request.LogFile);
-        services.Client.Disconnect();
-        return true;
-    } catch (const std::exception& e) {
-        services.Ask.Inform(services.Texts.LangText(
-                                "Messages", "FTP server connection failed. Transfer cancelled.") +
-                                "\n\n" + Detail(e.what(), request.Password),
-                            services.Texts.LangText("Captions", "Error"));
-    }
-    services.Client.Disconnect();
-    return false;
+    const FtpTransferResult result = RunFtpTransfer(
+        request, services.Client, services.Texts,
+        {[&](int percent) { services.Ui.SetProgress(percent); }, services.CancelRequested});
+    return ReportFtpTransfer(result, request, services.Ask, services.Texts, services.OpenFile);
 }
 
 } // namespace picturon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FtpClient.h"
+#include "FtpUpload.h"
 #include "ProgressAndCursor.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
@@ -29,10 +30,28 @@ struct FtpTransferServices {
     std::function<void(const std::filesystem::path&)> OpenFile;
 };
 
-// The Start button of the FTP page: connects, uploads the gallery, saves the log
-// (opening it when asked) and disconnects. A failed connection or login, or a log that
-// cannot be saved, tells the user the transfer was cancelled; a failed connection
-// leaves no log. True when the transfer reached its end or was cancelled by the user.
+// How a transfer ended.
+struct FtpTransferResult {
+    // Why the transfer did not take place: the connection, the login or the log failed
+    // (a server that echoes the password gets it masked). Empty when it took place.
+    std::string Problem;
+    UploadReport Report;
+};
+
+// The transfer without a window, for any thread: connects, uploads the gallery, saves
+// the log and disconnects.
+FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
+                                 const Translator& texts, const UploadHooks& hooks);
+
+// Tells the user what came of a transfer: that it was cancelled for a failed connection,
+// login or log (no log is opened then), or how far it came when the connection was lost;
+// opens the log when asked. True when the transfer reached its end or was cancelled by
+// the user.
+bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest& request,
+                       Prompter& ask, const Translator& texts,
+                       const std::function<void(const std::filesystem::path&)>& openFile);
+
+// The Start button of the FTP page: the transfer and its report, with the busy cursor.
 bool StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services);
 
 } // namespace picturon

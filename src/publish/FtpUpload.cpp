@@ -3,6 +3,8 @@
 #include "AsciiText.h"
 #include "FileIO.h"
 
+#include <algorithm>
+
 namespace picturon {
 
 namespace fs = std::filesystem;
@@ -34,50 +36,121 @@ std::vector<std::string> ListTreeRelative(const fs::path& folder) {
     return list;
 }
 
-std::vector<std::string> UploadGallery(FtpClient& client, const fs::path& localFolder,
-                                       const std::string& remoteDirectory, const Translator& texts,
-                                       const UploadHooks& hooks) {
-    std::vector<std::string> log{texts.LangText("Messages", "*** Starting FTP transfer ***")};
+std::string RemoteFolder(const std::string& loginFolder, const std::string& remoteDirectory) {
+    const bool absolute = !remoteDirectory.empty() && remoteDirectory.front() == '/';
+    const std::string joined = absolute ? remoteDirectory : loginFolder + "/" + remoteDirectory;
+    std::string folder;
+    for (const char c : joined)
+        if (c != '/' || folder.empty() || folder.back() != '/')
+            folder += c;
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder.empty() ? "/" : folder;
+}
+
+std::string JoinRemotePath(const std::string& folder, const std::string& entry) {
+    if (folder.empty())
+        return entry;
+    return folder.back() == '/' ? folder + entry : folder + "/" + entry;
+}
+
+namespace {
+
+// The folders above and including folder, from the top, each absolute.
+std::vector<std::string> FolderChain(const std::string& folder) {
+    std::vector<std::string> chain;
+    for (auto slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1))
+        chain.push_back(folder.substr(0, slash));
+    if (folder != "/")
+        chain.push_back(folder);
+    return chain;
+}
+
+std::string FilledIn(std::string text, int first, int second) {
+    for (const int value : {first, second})
+        if (const auto at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(value));
+    return text;
+}
+
+} // namespace
+
+UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
+                           const std::string& remoteDirectory, const Translator& texts,
+                           const UploadHooks& hooks) {
+    UploadReport report;
+    report.Log.push_back(texts.LangText("Messages", "*** Starting FTP transfer ***"));
     const std::vector<std::string> entries = ListTreeRelative(localFolder);
+    report.Files = static_cast<int>(
+        std::count_if(entries.begin(), entries.end(),
+                      [](const std::string& entry) { return entry.back() != '/'; }));
     if (hooks.Progress)
         hooks.Progress(0);
-    const auto n = static_cast<int>(entries.size());
-    bool cancelled = false;
-    for (int i = 0; i < n; ++i) {
-        if (!cancelled && hooks.CancelRequested)
-            cancelled = hooks.CancelRequested();
-        if (cancelled)
-            continue;
-        if (hooks.Progress)
-            hooks.Progress(i * 100 / n);
-        std::string entry = entries[static_cast<std::size_t>(i)];
-        if (entry.back() == '/') {
-            entry.pop_back();
-            const std::string remote = remoteDirectory + entry;
-            log.push_back(texts.LangText("Messages", "Creating directory") + " " + remote);
+    const auto cancelled = [&] {
+        if (!report.Cancelled && hooks.CancelRequested)
+            report.Cancelled = hooks.CancelRequested();
+        return report.Cancelled;
+    };
+    client.WatchCancel(cancelled);
+    const struct StopWatching {
+        FtpClient& Client;
+        ~StopWatching() { Client.WatchCancel({}); }
+    } stopWatching{client};
+    const std::string target = RemoteFolder(client.LoginFolder(), remoteDirectory);
+    if (!entries.empty() && target != client.LoginFolder()) {
+        // A remote directory that does not exist yet is made; those that do refuse quietly.
+        for (const auto& folder : FolderChain(target)) {
             try {
-                client.MakeDirectory(remote);
-            } catch (const std::exception&) {
-                log.push_back(texts.LangText("Messages", "ERROR! Directory could not be created."));
-            }
-        } else {
-            const std::string remote = remoteDirectory + entry;
-            const bool text = ToLowerAscii(entry).find(".html") != std::string::npos;
-            log.push_back(texts.LangText("Messages", "Transferring file") + " " + remote);
-            try {
-                client.SendFile(localFolder / entry, remote, text);
-            } catch (const std::exception&) {
-                log.push_back(texts.LangText("Messages", "ERROR! Could not transfer file") + " " +
-                              remote);
+                client.MakeDirectory(folder);
+            } catch (const Error&) {
             }
         }
     }
-    if (!cancelled && n > 0) {
+    const auto n = static_cast<int>(entries.size());
+    for (int i = 0; i < n && !report.ConnectionLost && !cancelled(); ++i) {
+        if (hooks.Progress)
+            hooks.Progress(i * 100 / n);
+        std::string entry = entries[static_cast<std::size_t>(i)];
+        const bool folder = entry.back() == '/';
+        if (folder)
+            entry.pop_back();
+        const std::string shown = JoinRemotePath(remoteDirectory, entry);
+        const std::string remote = JoinRemotePath(target, entry);
+        try {
+            if (folder) {
+                report.Log.push_back(texts.LangText("Messages", "Creating directory") + " " +
+                                     shown);
+                client.MakeDirectory(remote);
+            } else {
+                const bool text = ToLowerAscii(entry).find(".html") != std::string::npos;
+                report.Log.push_back(texts.LangText("Messages", "Transferring file") + " " + shown);
+                client.SendFile(localFolder / entry, remote, text);
+                ++report.Sent;
+            }
+        } catch (const ETransferCancelled&) {
+            report.Cancelled = true;
+        } catch (const Error& e) {
+            report.ConnectionLost = dynamic_cast<const EConnectionLost*>(&e) != nullptr;
+            report.Log.push_back(
+                folder
+                    ? texts.LangText("Messages", "ERROR! Directory could not be created.")
+                    : texts.LangText("Messages", "ERROR! Could not transfer file") + " " + shown);
+        }
+    }
+    if (report.ConnectionLost || report.Cancelled) {
+        report.Summary =
+            FilledIn(texts.LangText("Messages", report.ConnectionLost
+                                                    ? "%d of %d files sent; connection lost"
+                                                    : "%d of %d files sent; cancelled"),
+                     report.Sent, report.Files);
+        report.Log.push_back(report.Summary);
+    } else if (n > 0) {
         if (hooks.Progress)
             hooks.Progress(100);
-        log.push_back(texts.LangText("Messages", "*** Transfer completed. ***"));
+        report.Log.push_back(texts.LangText("Messages", "*** Transfer completed. ***"));
     }
-    return log;
+    return report;
 }
 
 void SaveTransferLog(const std::vector<std::string>& log, const fs::path& file) {

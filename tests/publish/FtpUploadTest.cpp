@@ -10,8 +10,11 @@
 #include "RecordingUi.h"
 #include "TempDir.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 using namespace picturon;
 namespace fs = std::filesystem;
@@ -29,8 +32,7 @@ protected:
         fixtures::WriteBytes(dir / "site" / ".hidden.jpg", "x");
     }
 
-    std::vector<std::string> Upload(FtpClient& client, const std::string& remote,
-                                    UploadHooks hooks = {}) {
+    UploadReport Upload(FtpClient& client, const std::string& remote, UploadHooks hooks = {}) {
         return UploadGallery(client, dir / "site", remote, texts, hooks);
     }
 
@@ -57,7 +59,7 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
     CurlFtpClient client;
     client.Connect(server.Address(), server.User, server.Password, false);
     std::vector<int> progress;
-    const auto log = Upload(client, "/www/", {[&](int p) { progress.push_back(p); }, {}});
+    const auto log = Upload(client, "/www/", {[&](int p) { progress.push_back(p); }, {}}).Log;
     client.Disconnect();
 
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/page1/Image1.jpg"), binary);
@@ -76,30 +78,69 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
     fixtures::WriteBytes(dir / "site" / "page1" / "Image1.jpg", "new");
     CurlFtpClient again;
     again.Connect(server.Address(), server.User, server.Password, true);
-    const auto second = Upload(again, "/www/");
+    const auto second = Upload(again, "/www/").Log;
     EXPECT_NE(std::find(second.begin(), second.end(), "ERROR! Directory could not be created."),
               second.end());
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/page1/Image1.jpg"), "new");
 }
 
-TEST_F(FtpUploadTest, CancelSkipsTheRestAndTheLogHasNoCompletion) {
+TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
     FtpServer server(dir / "server", "picturon", "s3cret");
     CurlFtpClient client;
     client.Connect(server.Address(), server.User, server.Password, false);
-    int asked = 0;
-    const auto log = Upload(client, "", {{}, [&] { return ++asked > 1; }});
-    EXPECT_EQ(log.size(), 2u); // the start line and the first entry only
-    EXPECT_NE(log.back(), "*** Transfer completed. ***");
-
+    const auto skipped = Upload(client, "", {{}, [] { return true; }});
+    EXPECT_EQ(skipped.Log, (std::vector<std::string>{"*** Starting FTP transfer ***",
+                                                     "0 of 2 files sent; cancelled"}));
     TempDir empty;
     const auto nothing = UploadGallery(client, empty.Path(), "", texts, {});
-    EXPECT_EQ(nothing, (std::vector<std::string>{"*** Starting FTP transfer ***"}));
+    EXPECT_EQ(nothing.Log, (std::vector<std::string>{"*** Starting FTP transfer ***"}));
+    SaveTransferLog(skipped.Log, dir / "FTPLog.txt");
+    EXPECT_EQ(fixtures::ReadBytes(dir / "FTPLog.txt"),
+              "*** Starting FTP transfer ***\r\n0 of 2 files sent; cancelled\r\n");
 
-    SaveTransferLog(log, dir / "FTPLog.txt");
-    EXPECT_EQ(fixtures::ReadBytes(dir / "FTPLog.txt"), log[0] + "\r\n" + log[1] + "\r\n");
+    // A file far larger than the buffers on the way, to a server that stops reading it.
+    fs::remove_all(dir / "site");
+    fs::create_directories(dir / "site");
+    fixtures::WriteBytes(dir / "site" / "big.jpg", std::string(16 << 20, 'x'));
+    FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::Stalling);
+    CurlFtpClient stalled;
+    stalled.Connect(stalling.Address(), stalling.User, stalling.Password, true);
+    std::atomic<bool> cancel = false;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        cancel = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto report = Upload(stalled, "", {{}, [&] { return cancel.load(); }});
+    user.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(report.Cancelled);
+    EXPECT_EQ(report.Log.back(), "0 of 1 files sent; cancelled");
 }
 
-TEST_F(FtpUploadTest, TextFilesArriveLineForLineAndTheRemoteDirectoryIsAPlainPrefix) {
+TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
+    fixtures::WriteBytes(dir / "site" / "big.jpg", std::string(16 << 20, 'x'));
+    FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::Stalling);
+    CurlFtpClient client({5, 60, 1});
+    client.Connect(stalling.Address(), stalling.User, stalling.Password, true);
+    const auto report = Upload(client, "");
+    EXPECT_TRUE(report.ConnectionLost);
+    EXPECT_EQ(report.Summary, std::to_string(report.Sent) + " of " + std::to_string(report.Files) +
+                                  " files sent; connection lost");
+    EXPECT_EQ(report.Log.back(), report.Summary);
+    EXPECT_EQ(report.Log[report.Log.size() - 2].rfind("ERROR! ", 0), 0u);
+    // Nothing was tried after the stalled entry.
+    const auto tried = std::count_if(report.Log.begin(), report.Log.end(), [](const auto& line) {
+        return line.rfind("Transferring file", 0) == 0 || line.rfind("Creating directory", 0) == 0;
+    });
+    const auto entries = ListTreeRelative(dir / "site");
+    const auto stalledAt = std::find(entries.begin(), entries.end(), "big.jpg") - entries.begin();
+    EXPECT_EQ(tried, stalledAt + 1);
+    EXPECT_EQ(report.Sent, std::count_if(entries.begin(), entries.begin() + stalledAt,
+                                         [](const auto& entry) { return entry.back() != '/'; }));
+}
+
+TEST_F(FtpUploadTest, TextFilesArriveLineForLine) {
     std::string notes;
     for (int i = 0; i < 20000; ++i) // far beyond one read buffer of the client
         notes += "line " + std::to_string(i) + (i % 7 ? "\r\n" : "\rCR of its own\r\n");
@@ -107,42 +148,101 @@ TEST_F(FtpUploadTest, TextFilesArriveLineForLineAndTheRemoteDirectoryIsAPlainPre
     FtpServer server(dir / "server", "me@example.org", "pässwörd €");
     CurlFtpClient client;
     client.Connect(server.Address(), server.User, server.Password, true);
-    const auto log = Upload(client, "/www"); // no "/" added: "/wwwpage1", "/wwwindex.html"
+    const auto log = Upload(client, "/").Log;
     client.Disconnect();
 
     std::string expected = notes;
     for (auto at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at))
         expected.erase(at, 1);
-    EXPECT_EQ(fixtures::ReadBytes(dir / "server/wwwnotes.HTML.txt"), expected);
-    EXPECT_EQ(fixtures::ReadBytes(dir / "server/wwwpage1/Image1.jpg"), binary);
-    EXPECT_NE(std::find(log.begin(), log.end(), "Creating directory /wwwpage1"), log.end());
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/notes.HTML.txt"), expected);
     EXPECT_EQ(log.back(), "*** Transfer completed. ***");
 }
 
-TEST_F(FtpUploadTest, AFileGoneOrAServerGoneGivesErrorLinesAndTheUploadGoesOn) {
+TEST(RemotePathTest, TheRemoteDirectoryIsAFolderResolvedFromTheLoginFolder) {
+    struct Case {
+        const char *login, *typed, *folder;
+    } const cases[] = {
+        {"/home/me", "", "/home/me"},
+        {"/home/me", "www", "/home/me/www"},
+        {"/home/me", "www/lake/", "/home/me/www/lake"},
+        {"/home/me", "/htdocs/", "/htdocs"},
+        {"/home/me", "/htdocs2", "/htdocs2"},
+        {"/", "", "/"},
+        {"/", "/", "/"},
+        {"/", "a//b/", "/a/b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RemoteFolder(c.login, c.typed), c.folder) << c.login << " + " << c.typed;
+    EXPECT_EQ(JoinRemotePath("", "page1/Image1.jpg"), "page1/Image1.jpg");
+    EXPECT_EQ(JoinRemotePath("/htdocs", "index.html"), "/htdocs/index.html");
+    EXPECT_EQ(JoinRemotePath("/htdocs/", "index.html"), "/htdocs/index.html");
+}
+
+TEST_F(FtpUploadTest, EveryFormOfRemoteDirectoryPutsEveryFileInItsFolder) {
+    fs::create_directories(dir / "site" / "page2");
+    fixtures::WriteBytes(dir / "site" / "page2" / "Image1.jpg", binary);
+    FtpServer server(dir / "server", "picturon", "s3cret");
+    struct Case {
+        const char* typed;
+        const char* folder; // below the server's root, which is the login folder
+    } const cases[] = {
+        {"", ""},
+        {"rel/", "rel"},
+        {"rel2", "rel2"},
+        {"/abs/", "abs"},
+        {"/htdocs2", "htdocs2"},
+        {"/new/deep/gallery", "new/deep/gallery"}, // folders that are not there yet are made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CurlFtpClient client;
+        client.Connect(server.Address(), server.User, server.Password, false);
+        const auto report = Upload(client, c.typed);
+        EXPECT_EQ(report.Sent, report.Files);
+        const fs::path folder = dir / "server" / c.folder;
+        EXPECT_EQ(fixtures::ReadBytes(folder / "page1/Image1.jpg"), binary);
+        EXPECT_EQ(fixtures::ReadBytes(folder / "page2/Image1.jpg"), binary);
+        EXPECT_TRUE(fs::exists(folder / "index.html"));
+        EXPECT_FALSE(fs::exists(folder / "page1/page2"));
+        EXPECT_FALSE(fs::exists(folder / "page2/page1"));
+        EXPECT_NE(std::find(report.Log.begin(), report.Log.end(),
+                            "Transferring file " + JoinRemotePath(c.typed, "page2/Image1.jpg")),
+                  report.Log.end());
+    }
+    EXPECT_FALSE(fs::exists(dir / "server/htdocs2index.html"));
+    EXPECT_FALSE(fs::exists(dir / "server/rel2index.html"));
+}
+
+TEST_F(FtpUploadTest, AFileGoneIsAnErrorLineAndAServerGoneEndsTheUpload) {
     for (int i = 0; i < 4; ++i)
         fixtures::WriteBytes(dir / "site" / ("z" + std::to_string(i) + ".jpg"), binary);
     std::optional<FtpServer> server(std::in_place, dir / "server", "picturon", "s3cret");
     CurlFtpClient client;
     client.Connect(server->Address(), server->User, server->Password, false);
     const auto entries = ListTreeRelative(dir / "site");
-    std::size_t next = 0;
-    const auto log = Upload(client, "", {{}, [&] {
-                                             const std::string entry = entries[next++];
-                                             if (entry == "index.html")
-                                                 fs::remove(dir / "site" / entry);
-                                             if (next == entries.size() - 1)
-                                                 server.reset(); // the last two find no server
-                                             return false;
-                                         }});
-    const auto errors = std::count_if(log.begin(), log.end(), [](const std::string& line) {
-        return line.rfind("ERROR!", 0) == 0;
-    });
-    EXPECT_EQ(errors, 3); // the vanished file and the last two entries
-    EXPECT_NE(std::find(log.begin(), log.end(), "ERROR! Could not transfer file index.html"),
-              log.end());
-    EXPECT_EQ(log.back(), "*** Transfer completed. ***");
-    EXPECT_EQ(log.size(), 1 + entries.size() + 3 + 1);
+    const std::string vanished = *std::find_if(
+        entries.begin(), entries.end(), [](const std::string& e) { return e.back() != '/'; });
+    ASSERT_NE(vanished, entries.back());
+    std::size_t reported = 0;
+    const auto report = Upload(client, "",
+                               {[&](int) {
+                                    if (reported++ == 0) // before the first entry
+                                        fs::remove(dir / "site" / vanished);
+                                    if (reported == entries.size() + 1)
+                                        server.reset(); // the last finds no server
+                                },
+                                {}});
+    const auto errors =
+        std::count_if(report.Log.begin(), report.Log.end(),
+                      [](const std::string& line) { return line.starts_with("ERROR!"); });
+    EXPECT_EQ(errors, 2); // the vanished file and the last entry
+    EXPECT_NE(std::find(report.Log.begin(), report.Log.end(),
+                        "ERROR! Could not transfer file " + vanished),
+              report.Log.end());
+    EXPECT_TRUE(report.ConnectionLost);
+    EXPECT_EQ(report.Log.back(), std::to_string(report.Files - 2) + " of " +
+                                     std::to_string(report.Files) + " files sent; connection lost");
+    EXPECT_EQ(report.Log.size(), 1 + entries.size() + 2 + 1);
 }
 
 TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFailed) {

@@ -4,15 +4,19 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A real FTP server (Debian's pyftpdlib) on 127.0.0.1 serving a folder, for one test.
+// A stalling one stands still once an upload passed its first megabyte, as behind a dead
+// network link: smaller files arrive, a larger one never completes.
 class FtpServer {
 public:
-    FtpServer(const std::filesystem::path& root, std::string user, std::string password)
+    enum class Kind { Working, Stalling };
+
+    FtpServer(const std::filesystem::path& root, std::string user, std::string password,
+              Kind kind = Kind::Working)
         : User(std::move(user)), Password(std::move(password)), Port(FreePort()),
-          Process_({"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p",
-                    std::to_string(Port), "-w", "-d", root.string(), "-u", User, "-P", Password},
-                   Port) {}
+          Process_(Command(kind, root), Port) {}
 
     std::string Address() const { return "127.0.0.1:" + std::to_string(Port); }
 
@@ -20,5 +24,32 @@ public:
     int Port;
 
 private:
+    std::vector<std::string> Command(Kind kind, const std::filesystem::path& root) const {
+        if (kind == Kind::Working)
+            return {"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p",
+                    std::to_string(Port), "-w", "-d", root.string(), "-u", User, "-P", Password};
+        return {"/usr/bin/python3", "-c", StallingScript, std::to_string(Port), root.string(), User,
+                Password};
+    }
+
+    static constexpr const char* StallingScript = R"(
+import sys, time
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, DTPHandler
+from pyftpdlib.servers import FTPServer
+class StallingDTPHandler(DTPHandler):
+    def handle_read(self):
+        if self.tot_bytes_received > 1 << 20:
+            time.sleep(3600)
+        DTPHandler.handle_read(self)
+    handle_read_event = handle_read
+port, root, user, password = sys.argv[1:5]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm='elradfmwMT')
+FTPHandler.authorizer = authorizer
+FTPHandler.dtp_handler = StallingDTPHandler
+FTPServer(('127.0.0.1', int(port)), FTPHandler).serve_forever()
+)";
+
     ServerProcess Process_;
 };
