@@ -60,7 +60,10 @@ const std::vector<CommandSpec>& Commands() {
          1,
          1,
          "Write the gallery's pages and pictures to its target folder.",
-         {{"--out", "DIR", "write to DIR instead of the gallery's target directory"}}},
+         {{"--out", "DIR", "write to DIR instead of the gallery's target directory"},
+          {"--force", nullptr,
+           "write into a folder that holds files Picturon did not write, replacing only files "
+           "of the gallery's own names"}}},
         {"upload",
          "GALLERY",
          1,

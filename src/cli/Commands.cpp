@@ -224,18 +224,31 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
     }
     session.Progress.Quiet = false;
     fs::path index;
-    const auto problems = CreateRun({{session.State.Store(),
-                                      gallery.Id,
-                                      session.State.GalleryIni,
-                                      settings,
-                                      pages,
-                                      session.Resources / "Frames",
-                                      FlagsFromFolder(session.Resources / "Data"),
-                                      {}},
-                                     [&](int percent) { session.Progress.Show(percent); },
-                                     [&](const fs::path& page) { index = page; },
-                                     HomeFolder()})
-                              .Run();
+    CreateRun::Inputs inputs{{session.State.Store(),
+                              gallery.Id,
+                              session.State.GalleryIni,
+                              settings,
+                              pages,
+                              session.Resources / "Frames",
+                              FlagsFromFolder(session.Resources / "Data"),
+                              {}},
+                             [&](int percent) { session.Progress.Show(percent); },
+                             [&](const fs::path& page) { index = page; },
+                             HomeFolder()};
+    inputs.DataFolder = session.Folders.DataFolder();
+    if (line.Has("--force"))
+        inputs.Confirm = [](const std::string&) { return true; };
+    std::vector<std::string> problems;
+    try {
+        problems = CreateRun(std::move(inputs)).Run();
+    } catch (const EForeignTargetFolder& e) {
+        throw Error(std::string(e.what()) +
+                    " Add --force to write the gallery into it anyway, replacing only files "
+                    "of the gallery's own names.");
+    } catch (...) {
+        session.Progress.Finish(); // the error gets a line of its own
+        throw;
+    }
     session.Progress.Finish();
     for (const auto& problem : problems)
         io.Err << "picturon-cli: " << problem << "\n";

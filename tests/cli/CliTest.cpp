@@ -1,3 +1,4 @@
+#include "FileTree.h"
 #include "FtpServer.h"
 #include "ImageFixtures.h"
 #include "JpegCodec.h"
@@ -24,9 +25,12 @@ struct Result {
 
 class CliTest : public testing::Test {
 protected:
-    // Runs picturon-cli with the test's data folder; input is its standard input.
-    Result Cli(std::vector<std::string> args, const std::string& input = "") {
+    // Runs picturon-cli with the test's data folder; input is its standard input. A
+    // wrapper (a command that ends by running its arguments) runs before it.
+    Result Cli(std::vector<std::string> args, const std::string& input = "",
+               const std::vector<std::string>& wrapper = {}) {
         args.insert(args.begin(), {PICTURON_CLI, "--data-dir", (dir / "data").string()});
+        args.insert(args.begin(), wrapper.begin(), wrapper.end());
         fixtures::WriteBytes(dir / "in", input);
         std::vector<char*> argv;
         for (auto& arg : args)
@@ -207,4 +211,74 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
     EXPECT_NE(damaged.Err.find((dir / "data" / "Picturon.db").string()), std::string::npos)
         << damaged.Err;
     EXPECT_EQ(fixtures::ReadBytes(dir / "data" / "Picturon.db"), std::string(4096, 'x'));
+}
+
+TEST_F(CliTest, CreateWritesAmongOtherFilesOnlyWithForceAndNeverIntoTheDataFolder) {
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    const fs::path docs = dir / "docs";
+    for (const char* name :
+         {"page1/holiday/IMG_0001.jpg", "page1/my-thesis.odt", "index10.html", "notes.txt"})
+        PlaceFile(docs, name, name);
+    const auto before = FileTree(docs);
+    Ok({"set", "Trip", "Gallery", "Target directory", docs.string()});
+
+    const Result refused = Cli({"create", "Trip"});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_NE(refused.Err.find("holds files that Picturon did not write"), std::string::npos)
+        << refused.Err;
+    EXPECT_NE(refused.Err.find("--force"), std::string::npos) << refused.Err;
+    EXPECT_EQ(std::count(refused.Err.begin(), refused.Err.end(), '\n'), 1) << refused.Err;
+    EXPECT_EQ(FileTree(docs), before);
+
+    EXPECT_EQ(Ok({"create", "Trip", "--force"}), docs.string() + "\n");
+    Ok({"create", "Trip"}); // the folder holds the gallery's manifest now
+    auto after = FileTree(docs);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(after[name], bytes) << name;
+    EXPECT_TRUE(after.contains("page1/Image1.jpg"));
+
+    for (const fs::path& target : {dir / "data", dir.Path()}) {
+        const Result result = Cli({"create", "Trip", "--force", "--out", target.string()});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_NE(result.Err.find("Picturon's data"), std::string::npos) << result.Err;
+        EXPECT_FALSE(fs::exists(target / "index.html"));
+    }
+}
+
+TEST_F(CliTest, AFailedWriteKeepsTheEarlierSiteWholeAndNamesTheFile) {
+    Ok({"new", "Trip"});
+    fixtures::WriteBytes(dir / "Harbour.jpg", EncodeJpeg(fixtures::Pattern(800, 600), 30));
+    Ok({"add", "Trip", (dir / "Harbour.jpg").string()});
+    Ok({"set", "Trip", "Gallery", "Output quality", "100"});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"create", "Trip"});
+    const auto before = FileTree(dir / "site");
+
+    // Files may grow beyond the database (the command writes to it) but not to the size
+    // of the enlarged picture, as on a disk that fills up.
+    std::uintmax_t limit = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        limit = std::max(limit, entry.file_size());
+    limit += 64 * 1024;
+    ASSERT_GT(before.at("page1/Image1_org.jpg").size(), limit);
+    Ok({"set", "Trip", "Gallery", "Title1", "Changed"});
+    const Result full =
+        Cli({"create", "Trip"}, "",
+            {"/bin/sh", "-c",
+             "trap '' XFSZ; ulimit -f " + std::to_string(limit / 512) + "; exec \"$0\" \"$@\""});
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_NE(
+        full.Err.find("\"" + (dir / "site/page1/Image1_org.jpg").string() + "\": File too large"),
+        std::string::npos)
+        << full.Err;
+
+    const auto after = FileTree(dir / "site");
+    EXPECT_EQ(after, before); // no page changed, no picture cut off, no temporary file left
+    for (const auto& [name, bytes] : after)
+        if (name.ends_with(".jpg")) {
+            picturon::TJPEGImage picture;
+            picture.LoadFromBytes(bytes);
+            EXPECT_GT(picture.ToBitmap().Height(), 0) << name;
+        }
 }

@@ -6,7 +6,11 @@
 #include "PictureFile.h"
 #include "TempDir.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/resource.h>
 
 using namespace picturon;
 
@@ -54,6 +58,40 @@ TEST(JpegImageTest, ARasterIsEncodedAtTheQualityOfTheMomentItIsSaved) {
     jpeg.SetQuality(0);
     EXPECT_EQ(jpeg.Quality(), 1);
     EXPECT_THROW(TJPEGImage().SaveToBytes(), EImageError);
+}
+
+TEST(JpegImageTest, AFailedSaveKeepsTheEarlierFileWholeAndLeavesNoOther) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "picture.jpg";
+    const std::string earlier = EncodeJpeg(fixtures::Pattern(20, 20), 80);
+    fixtures::WriteBytes(file, earlier);
+    TJPEGImage big;
+    big.Assign(fixtures::Pattern(400, 300));
+    big.SetQuality(100);
+    // A file size limit stands in for a full disk, in a child process of its own.
+    const auto saveOnAFullDisk = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            big.SaveToFile(file);
+        } catch (const EImageError& e) {
+            std::cerr << e.what();
+            std::_Exit(3);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(3), "picture.jpg\": File too large");
+    const auto files = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.Path()),
+                             std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(fixtures::ReadBytes(file), earlier);
+    EXPECT_EQ(files(), 1);
+
+    big.SaveToFile(file);
+    EXPECT_EQ(fixtures::ReadBytes(file), big.SaveToBytes());
+    EXPECT_EQ(files(), 1);
 }
 
 TEST(JpegImageTest, BytesThatAreNoJpegAreRefusedAndTheObjectKept) {

@@ -120,8 +120,9 @@ TEST_F(OutputFolderTest, ASmallerSecondRunRemovesExactlyTheFilesTheFirstWroteAnd
     for (const char* piece : FramePieces)
         fixtures::WriteBytes(dir / "Frames" / "Gold" / piece,
                              EncodeJpeg(fixtures::Pattern(8, 8), 80));
-    for (int number : {1, 2, 13})
+    for (int number : {2, 13})
         AddPicture(number, 60, 40);
+    AddPicture(1, 600, 400);
     settings.PictureFrame = 1;
     settings.LanguageIcon1 = 3;
     settings.LanguageIcon2 = 4;
@@ -147,7 +148,9 @@ TEST_F(OutputFolderTest, ASmallerSecondRunRemovesExactlyTheFilesTheFirstWroteAnd
     settings.PictureFrame = 0;
     settings.UseLanguage = 1;
     settings.Background = 0;
+    settings.MaxBigWidth = "300";
     CreateRun(Run(1)).Run();
+    EXPECT_EQ(Picture("page1/Image1_org.jpg").Width(), 300); // made anew, not kept from before
     const std::set<std::string> second = {"index.html", "tn_blank.jpg", "page1/Image1.jpg",
                                           "page1/Image1_org.jpg", "page1/tn_Image1.jpg"};
     EXPECT_EQ(Manifest(), second);
