@@ -23,7 +23,10 @@ CliSession::CliSession(const std::optional<std::filesystem::path>& dataFolder, s
         State.OpenDatabase(Folders.DatabasePath());
         RemoveBackupLeftovers(Folders.BackupPath());
     } catch (const Error& e) {
-        throw Error(Folders.DatabasePath().string() + ": " + e.what());
+        const std::string message = e.what();
+        if (message.find(Folders.DatabasePath().string()) != std::string::npos)
+            throw;
+        throw Error(Folders.DatabasePath().string() + ": " + message);
     }
     // The language the desktop program was last set to; never asked here.
     const TMegaIni options(Folders.OptionsPath());

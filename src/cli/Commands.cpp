@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace picturon::cli {
 
@@ -138,43 +139,60 @@ std::string Shown(const std::string& section, const std::string& key, const std:
     return value;
 }
 
-int Show(CliSession& session, const CommandLine& line, const Streams& io) {
-    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
-    const TMegaIni settings = StoredSettings(session, gallery.Id);
-    const bool json = line.Has("--json");
-    if (json)
-        io.Out << "{\"id\": " << JsonString(gallery.Id)
-               << ", \"name\": " << JsonString(gallery.Name) << ", \"settings\": {";
+// The settings as JSON: each section and key once, as the program reads them (the first
+// section of a name, letter case ignored, and the first line of a key).
+void ShowJson(const GalleryListEntry& gallery, const TMegaIni& settings, std::ostream& out) {
+    out << "{\"id\": " << JsonString(gallery.Id) << ", \"name\": " << JsonString(gallery.Name)
+        << ", \"settings\": {";
+    std::set<std::string> sections, keys;
     std::string section;
-    bool firstSection = true, firstKey = true;
+    bool open = false, skipping = true, firstKey = true;
     for (const std::string& text : settings.Lines()) {
-        const std::string trimmed(TrimBlanks(text));
-        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-            section = trimmed.substr(1, trimmed.size() - 2);
-            if (json)
-                io.Out << (firstSection ? "\n  " : "},\n  ") << JsonString(section) << ": {";
-            else
-                io.Out << text << "\n";
-            firstSection = false;
+        if (IsSectionLine(text)) {
+            const std::string_view trimmed = TrimBlanks(text);
+            section = std::string(trimmed.substr(1, trimmed.size() - 2));
+            skipping = !sections.insert(ToLowerAscii(section)).second;
+            if (skipping)
+                continue;
+            out << (open ? "},\n  " : "\n  ") << JsonString(section) << ": {";
+            open = true;
+            keys.clear();
             firstKey = true;
             continue;
         }
+        const std::string key = KeyOfLine(text);
+        if (skipping || key.empty() || !keys.insert(key).second)
+            continue;
+        out << (firstKey ? "" : ", ") << JsonString(key) << ": "
+            << JsonString(Shown(section, key, ValueOfLine(text)));
+        firstKey = false;
+    }
+    out << (open ? "}\n}}\n" : "}}\n");
+}
+
+int Show(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    const TMegaIni settings = StoredSettings(session, gallery.Id);
+    if (line.Has("--json")) {
+        ShowJson(gallery, settings, io.Out);
+        return 0;
+    }
+    std::string section;
+    for (const std::string& text : settings.Lines()) {
+        if (IsSectionLine(text)) {
+            const std::string_view trimmed = TrimBlanks(text);
+            section = std::string(trimmed.substr(1, trimmed.size() - 2));
+            io.Out << text << "\n";
+            continue;
+        }
         const auto equals = text.find('=');
-        if (equals == std::string::npos || firstSection) {
-            if (!json)
-                io.Out << text << "\n";
+        if (equals == std::string::npos || section.empty()) {
+            io.Out << text << "\n";
             continue;
         }
         const std::string key = text.substr(0, equals);
-        const std::string value = Shown(section, key, text.substr(equals + 1));
-        if (json)
-            io.Out << (firstKey ? "" : ", ") << JsonString(key) << ": " << JsonString(value);
-        else
-            io.Out << key << "=" << value << "\n";
-        firstKey = false;
+        io.Out << key << "=" << Shown(section, KeyOfLine(text), text.substr(equals + 1)) << "\n";
     }
-    if (json)
-        io.Out << (firstSection ? "}}\n" : "}\n}}\n");
     return 0;
 }
 

@@ -1,10 +1,14 @@
 #include "JsonText.h"
 
+#include "TextEncoding.h"
+
 #include <cstdio>
 
 namespace picturon::cli {
 
-std::string JsonString(std::string_view text) {
+std::string JsonString(std::string_view raw) {
+    // JSON is UTF-8: other bytes (an old database's Windows texts) are read as Windows-1252.
+    const std::string text = IsValidUtf8(raw) ? std::string(raw) : Windows1252ToUtf8(raw);
     std::string json = "\"";
     for (const char c : text) {
         switch (c) {

@@ -3,6 +3,7 @@
 #include "AsciiText.h"
 #include "Colors.h"
 #include "CommaText.h"
+#include "Errors.h"
 #include "FileIO.h"
 
 #include <charconv>
@@ -210,6 +211,16 @@ std::vector<std::string> TMegaIni::ReadStrings(std::string_view section,
 
 void TMegaIni::WriteString(std::string_view section, std::string_view ident,
                            std::string_view value) {
+    // A line break would add lines of its own to the stored text (a section, a key of
+    // another section), and a NUL byte would end it there.
+    constexpr std::string_view breaking("\r\n\0", 3);
+    if (section.find_first_of(breaking) != std::string_view::npos ||
+        ident.find_first_of(breaking) != std::string_view::npos)
+        throw Error("A setting's name cannot hold a line break: [" + std::string(section) + "] " +
+                    std::string(ident));
+    if (value.find_first_of(breaking) != std::string_view::npos)
+        throw Error("The value of \"" + std::string(ident) + "\" in [" + std::string(section) +
+                    "] cannot hold a line break.");
     const std::string line = std::string(ident) + "=" + std::string(value);
     const auto header = IndexOfSection(section);
     if (header < 0) {

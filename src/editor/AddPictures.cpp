@@ -148,7 +148,7 @@ Editor::NewPicture Editor::PictureFromFile(const std::filesystem::path& file) co
         throw EImageError(PictureErrorText(file, e.what()));
     }
     // The descriptions shown stay (a batch shares them); the titles are the file's name.
-    added.Texts = View_.FieldTexts();
+    added.Texts = StorableTexts(View_.FieldTexts());
     added.Texts.Title1 = added.Texts.Title2 = TitleFromFileName(file);
     return added;
 }

@@ -5,8 +5,42 @@
 
 namespace picturon {
 
+namespace {
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return text;
+}
+
+std::vector<std::string> Lines(const std::vector<std::string>& lines) {
+    std::vector<std::string> result;
+    for (const std::string& line : lines) {
+        std::string current;
+        for (std::size_t i = 0; i <= line.size(); ++i) {
+            if (i == line.size() || line[i] == '\n' || line[i] == '\r') {
+                result.push_back(current);
+                current.clear();
+                if (i + 1 < line.size() && line[i] == '\r' && line[i + 1] == '\n')
+                    ++i;
+            } else if (line[i] != '\0') {
+                current += line[i];
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+PictureTexts StorableTexts(const PictureTexts& texts) {
+    return {OneLine(texts.Title1), OneLine(texts.Title2), Lines(texts.Description1),
+            Lines(texts.Description2)};
+}
+
 bool Editor::SavePictureTexts() {
-    const PictureTexts texts = View_.FieldTexts();
+    const PictureTexts texts = StorableTexts(View_.FieldTexts());
     // Fields of an empty cell or of a picture that could not be shown belong to no picture.
     if (texts.Title1.empty() || !SelectedPictureShown_)
         return false;

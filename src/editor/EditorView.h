@@ -18,6 +18,10 @@ struct PictureTexts {
     friend bool operator==(const PictureTexts&, const PictureTexts&) = default;
 };
 
+// The texts as they can be stored: a title is one line (line breaks become blanks), a
+// description line holds no line break (a pasted one makes more lines).
+PictureTexts StorableTexts(const PictureTexts& texts);
+
 // Which buttons of the editor page can be pressed.
 struct EditorButtons {
     bool DelPic = false;

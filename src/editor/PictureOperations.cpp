@@ -22,7 +22,7 @@ void Editor::DeletePicture(bool confirm) {
 void Editor::CutPicture() {
     if (!BigPicture_)
         return;
-    const PictureTexts texts = View_.FieldTexts();
+    const PictureTexts texts = StorableTexts(View_.FieldTexts());
     PicCopy_.Picture = *BigPicture_;
     PicCopy_.Title = {texts.Title1, texts.Title2};
     PicCopy_.Description = {ToCommaText(texts.Description1), ToCommaText(texts.Description2)};

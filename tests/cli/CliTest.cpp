@@ -172,7 +172,7 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
         {{"add", "Trip", "--at", "73", (dir / "Harbour.jpg").string()}, 2, "from 1 to 72"},
         {{"add", "Trip", (dir / "missing.jpg").string()}, 1, "missing.jpg\" is not a file"},
         {{"add", "Trip", (dir / "notes.txt").string()}, 1, "notes.txt"},
-        {{"add", "Trip", (dir / "broken.jpg").string()}, 1, "broken.jpg"},
+        {{"add", "Trip", (dir / "broken.jpg").string()}, 1, "could not be added: "},
         {{"add", "Trip", "--at", "72", (dir / "Harbour.jpg").string(),
           (dir / "Harbour.jpg").string()},
          1,
@@ -200,7 +200,8 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
         locker.Execute("BEGIN EXCLUSIVE");
         const Result locked = Cli({"new", "Other"});
         EXPECT_EQ(locked.Status, 1);
-        EXPECT_NE(locked.Err.find("locked"), std::string::npos) << locked.Err;
+        EXPECT_NE(locked.Err.find("is busy: another program is writing to it"), std::string::npos)
+            << locked.Err;
         locker.Execute("ROLLBACK");
     }
     EXPECT_EQ(Ok({"show", "Trip"}) + Ok({"list"}), before);

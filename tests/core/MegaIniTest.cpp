@@ -6,6 +6,7 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace picturon;
 using Lines = std::vector<std::string>;
@@ -58,6 +59,34 @@ TEST(MegaIniWrite, IntegersBooleansAndEmptyValues) {
     EXPECT_EQ(doc.Lines(),
               (Lines{"", "[S]", "Color=-16777201", "Zero=0", "On=1", "Off=0", "Empty="}));
     EXPECT_EQ(doc.ReadString("S", "Empty", "dflt"), "dflt");
+}
+
+TEST(MegaIniWrite, ALineBreakNeverAddsLinesToTheDocument) {
+    TMegaIni doc;
+    doc.WriteString("Pic1", "Title1", "kept");
+    const Lines before = doc.Lines();
+    const std::tuple<std::string, std::string, std::string> refused[] = {
+        {"Pic1", "Title1", "x\n[FTP]\nServer=evil.example"},
+        {"Pic1", "Title1", "carriage\rreturn"},
+        {"Pic1", "Title1", std::string("nul\0byte", 8)},
+        {"Pic1\n[FTP]", "Server", "evil.example"},
+        {"Pic1", "Key\r\nServer", "x"},
+    };
+    for (const auto& [section, ident, value] : refused) {
+        try {
+            doc.WriteString(section, ident, value);
+            ADD_FAILURE() << "written: " << value;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("line break"), std::string::npos);
+        }
+        EXPECT_EQ(doc.Lines(), before);
+    }
+    try {
+        doc.WriteString("Pic3", "Title1", "a\nb");
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The value of \"Title1\" in [Pic3] cannot hold a line break.");
+    }
 }
 
 struct ReadCase {

@@ -1,0 +1,308 @@
+// What picturon-cli stores survives a kill at any moment, a second program writing the
+// same database, a full disk and hostile texts.
+#include "ChildProcess.h"
+#include "ImageFixtures.h"
+#include "MegaIni.h"
+#include "SQLiteDatabase.h"
+#include "TempDir.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using picturon::TMegaIni;
+using picturon::TSQLiteDatabase;
+
+namespace {
+
+int EnvironmentNumber(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// What the database holds of one gallery, read as a second program would.
+struct StoredGallery {
+    bool Exists = false;
+    std::map<int, std::size_t> PictureBytes; // number -> size of the stored picture
+    TMegaIni Settings;
+};
+
+class StorageSafetyTest : public testing::Test {
+protected:
+    std::vector<std::string> Command(std::vector<std::string> args) const {
+        args.insert(args.begin(), {PICTURON_CLI, "--data-dir", (dir / "data").string()});
+        return args;
+    }
+
+    // Runs a command to its end; returns its status, its output in out.
+    int Run(std::vector<std::string> args, std::string* out = nullptr,
+            std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+        ChildProcess child({Command(std::move(args)), dir / "out", dir / "err", fileSizeLimit});
+        const int status = child.Wait();
+        if (out)
+            *out = fixtures::ReadBytes(dir / "out");
+        LastError = fixtures::ReadBytes(dir / "err");
+        return status;
+    }
+
+    std::string Ok(std::vector<std::string> args) {
+        std::string out;
+        EXPECT_EQ(Run(std::move(args), &out), 0) << LastError;
+        return out;
+    }
+
+    std::string NewGallery(const std::string& name) {
+        const std::string out = Ok({"new", name});
+        return out.substr(0, out.find('\n'));
+    }
+
+    std::vector<std::string> Photos(const std::string& prefix, int count, int width = 320) {
+        std::vector<std::string> files;
+        for (int i = 1; i <= count; ++i) {
+            files.push_back((dir / (prefix + std::to_string(i) + ".jpg")).string());
+            fixtures::WritePhoto(files.back(), width, width * 3 / 4);
+        }
+        return files;
+    }
+
+    TSQLiteDatabase& Db() {
+        if (!Db_)
+            Db_ = std::make_unique<TSQLiteDatabase>(dir / "data" / "Picturon.db");
+        return *Db_;
+    }
+
+    StoredGallery Stored(const std::string& id) {
+        StoredGallery gallery;
+        auto project = Db().Query("SELECT Settings FROM Project WHERE Id = ?", {id});
+        gallery.Exists = project.RowCount() > 0;
+        if (gallery.Exists)
+            if (const auto settings = project.AsBlob("Settings"))
+                gallery.Settings.LoadFromStream(*settings);
+        auto pics =
+            Db().Query("SELECT Num, length(Pic) AS Bytes FROM Pics WHERE ProjectId = ?", {id});
+        for (; !pics.AtEnd(); pics.MoveNext())
+            gallery.PictureBytes[static_cast<int>(pics.AsInteger("Num"))] =
+                static_cast<std::size_t>(pics.AsInteger("Bytes"));
+        return gallery;
+    }
+
+    // The database is whole, and no picture row lacks its picture or its gallery.
+    void ExpectSound() {
+        EXPECT_EQ(Db().Query("PRAGMA integrity_check").AsText(0), "ok");
+        EXPECT_EQ(Db().Query("SELECT count(*) AS n FROM Pics WHERE Pic IS NULL OR Thumb IS NULL "
+                             "OR ProjectId NOT IN (SELECT Id FROM Project)")
+                      .AsInteger("n"),
+                  0);
+    }
+
+    // Every picture the output reported ("number<TAB>file" lines) is stored with the file's
+    // name as its title, and the page count shows it.
+    void ExpectReportedPictures(const std::string& id, const std::string& output) {
+        const StoredGallery gallery = Stored(id);
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const int number = std::stoi(line.substr(0, line.find('\t')));
+            const std::string title = fs::path(line.substr(line.find('\t') + 1)).stem().string();
+            EXPECT_GT(gallery.PictureBytes.count(number) ? gallery.PictureBytes.at(number) : 0u, 0u)
+                << line;
+            EXPECT_EQ(gallery.Settings.ReadString("Pic" + std::to_string(number), "Title1", ""),
+                      title);
+        }
+        if (!gallery.PictureBytes.empty()) {
+            EXPECT_GE(gallery.Settings.ReadInteger("Gallery", "LastPage", 0),
+                      (gallery.PictureBytes.rbegin()->first + 11) / 12);
+        }
+    }
+
+    TempDir dir;
+    std::string LastError;
+
+private:
+    std::unique_ptr<TSQLiteDatabase> Db_;
+};
+
+} // namespace
+
+TEST_F(StorageSafetyTest, AKilledAddOrImportKeepsEveryReportedPictureAndTheDatabaseWhole) {
+    const int kills = EnvironmentNumber("PICTURON_CRASH_KILLS", 12);
+    std::mt19937 random(static_cast<unsigned>(EnvironmentNumber("PICTURON_CRASH_SEED", 1)));
+    const auto photos = Photos("photo ", 14);
+    std::vector<std::string> add = {"add", ""};
+    add.insert(add.end(), photos.begin(), photos.end());
+
+    // A gallery data file of the same pictures.
+    std::string gdf = "[General]\r\nLastPage=2\r\n";
+    for (int i = 0; i < 14; ++i)
+        gdf += "[Pic" + std::to_string(i + 1) + "]\r\nTitle1=t" + std::to_string(i + 1) +
+               "\r\nPic=" + TMegaIni::EncodeBinaryText(fixtures::ReadBytes(photos[i])) + "\r\n";
+    fixtures::WriteBytes(dir / "Crash.gdf", gdf);
+
+    // How long an undisturbed run takes, to spread the kills over it.
+    add[1] = NewGallery("Timing");
+    auto started = std::chrono::steady_clock::now();
+    Ok(add);
+    const auto addTime = std::chrono::steady_clock::now() - started;
+    started = std::chrono::steady_clock::now();
+    Ok({"import", (dir / "Crash.gdf").string()});
+    const auto importTime = std::chrono::steady_clock::now() - started;
+
+    int killedMidway = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        const bool adding = k % 2 == 0;
+        const std::string id = adding ? NewGallery("Crash " + std::to_string(k)) : "";
+        add[1] = id;
+        const auto length = adding ? addTime : importTime;
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(length).count())(random));
+        const auto before = Db().Query("SELECT Id FROM Project").RowCount();
+        {
+            ChildProcess child(
+                {Command(adding ? add
+                                : std::vector<std::string>{"import", (dir / "Crash.gdf").string()}),
+                 dir / "out", dir / "err", std::nullopt});
+            std::this_thread::sleep_for(delay);
+            child.Kill();
+            killedMidway += child.Wait() == 128 + SIGKILL;
+        }
+        ExpectSound();
+        if (adding) {
+            ExpectReportedPictures(id, fixtures::ReadBytes(dir / "out"));
+            std::string out;
+            EXPECT_EQ(Run(add, &out), 0) << LastError; // the rest goes in after the kill
+            ExpectReportedPictures(id, out);
+        } else {
+            // A killed import made a whole gallery or none.
+            auto galleries = Db().Query("SELECT Id FROM Project");
+            for (; !galleries.AtEnd(); galleries.MoveNext()) {
+                const StoredGallery gallery = Stored(galleries.AsText("Id"));
+                if (gallery.Settings.ReadString("Pic1", "Title1", "") == "t1") {
+                    EXPECT_EQ(gallery.PictureBytes.size(), 14u);
+                }
+            }
+            EXPECT_LE(galleries.RowCount(), before + 1);
+            Ok({"import", (dir / "Crash.gdf").string()});
+        }
+    }
+    ExpectSound();
+    std::cout << "[ figures  ] " << kills << " kills (" << killedMidway << " while running), add "
+              << std::chrono::duration<double>(addTime).count() << " s, import "
+              << std::chrono::duration<double>(importTime).count() << " s\n";
+}
+
+TEST_F(StorageSafetyTest, TwoProgramsAddingToOneGalleryStoreEveryPicture) {
+    const std::string id = NewGallery("Shared");
+    const auto first = Photos("first ", 10, 200);
+    const auto second = Photos("second ", 10, 200);
+    std::vector<std::string> addFirst = {"add", id}, addSecond = {"add", id};
+    addFirst.insert(addFirst.end(), first.begin(), first.end());
+    addSecond.insert(addSecond.end(), second.begin(), second.end());
+    {
+        ChildProcess one({Command(addFirst), dir / "out1", dir / "err1", std::nullopt});
+        ChildProcess two({Command(addSecond), dir / "out2", dir / "err2", std::nullopt});
+        EXPECT_EQ(one.Wait(), 0) << fixtures::ReadBytes(dir / "err1");
+        EXPECT_EQ(two.Wait(), 0) << fixtures::ReadBytes(dir / "err2");
+    }
+    ExpectSound();
+    const StoredGallery gallery = Stored(id);
+    EXPECT_EQ(gallery.PictureBytes.size(), 20u);
+    EXPECT_EQ(gallery.PictureBytes.rbegin()->first, 20);
+    ExpectReportedPictures(id, fixtures::ReadBytes(dir / "out1"));
+    ExpectReportedPictures(id, fixtures::ReadBytes(dir / "out2"));
+    EXPECT_EQ(gallery.Settings.ReadInteger("Gallery", "LastPage", 0), 2);
+}
+
+TEST_F(StorageSafetyTest, AFullDiskDuringAddLosesNothingStoredBefore) {
+    const std::string id = NewGallery("Full");
+    std::vector<std::string> add = {"add", id};
+    for (const auto& photo : Photos("kept ", 2))
+        add.push_back(photo);
+    Ok(add);
+    const auto size = fs::file_size(dir / "data" / "Picturon.db");
+    add = {"add", id};
+    for (const auto& photo : Photos("big ", 3, 1600))
+        add.push_back(photo);
+    std::string out;
+    EXPECT_NE(Run(add, &out, size + 8192), 0);
+    EXPECT_EQ(LastError.rfind("picturon-cli: ", 0), 0u) << LastError;
+    ExpectSound();
+    ExpectReportedPictures(id, out);
+    EXPECT_EQ(Stored(id).Settings.ReadString("Pic2", "Title1", ""), "kept 2");
+    const auto reported = static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+    Ok(add); // with room again, the same command succeeds
+    EXPECT_EQ(Stored(id).PictureBytes.size(), 2u + reported + 3u);
+}
+
+TEST_F(StorageSafetyTest, HostileNamesAndValuesChangeOnlyWhatTheyName) {
+    const std::string names[] = {"Id",          "ProjectId",
+                                 "a\"b",        "x'); DROP TABLE Pics; --",
+                                 "line\nbreak", "tab\tand\x01control"};
+    const std::string bystander = NewGallery("Bystander");
+    Ok({"add", bystander, Photos("by ", 1)[0]});
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string id = NewGallery(name);
+        fixtures::WritePhoto((dir / "x\n[FTP]\nServer=evil.example.jpg").string(), 40, 30);
+        Ok({"add", id, (dir / "x\n[FTP]\nServer=evil.example.jpg").string()});
+        const bool breaks = name.find('\n') != std::string::npos;
+        EXPECT_EQ(Run({"set", id, "Gallery", "Title1", name}), breaks ? 1 : 0) << LastError;
+        EXPECT_NE(Run({"set", id, "Gallery", "Title2", "two\nlines"}), 0);
+        EXPECT_NE(LastError.find("\"Title2\" in [Gallery] cannot hold a line break"),
+                  std::string::npos)
+            << LastError;
+        const StoredGallery gallery = Stored(id);
+        EXPECT_EQ(gallery.Settings.ReadString("FTP", "Server", ""), "");
+        EXPECT_EQ(gallery.Settings.ReadString("Pic1", "Title1", ""), "x [FTP] Server=evil.example");
+        EXPECT_EQ(gallery.Settings.ReadString("Gallery", "Title2", ""), "");
+
+        // The JSON forms are valid for any text: a real parser reads them.
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"show", id, "--json"}, {"list", "--json"}}) {
+            const std::string json = Ok(args);
+            fixtures::WriteBytes(dir / "shown.json", json);
+            EXPECT_EQ(std::system(
+                          ("/usr/bin/python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " +
+                           (dir / "shown.json").string())
+                              .c_str()),
+                      0)
+                << json;
+        }
+        Ok({"delete", id});
+        EXPECT_FALSE(Stored(id).Exists);
+        EXPECT_EQ(Stored(bystander).PictureBytes.size(), 1u);
+    }
+}
+
+// Ids come from the database file; one written by another program may hold anything.
+TEST_F(StorageSafetyTest, HostileIdsInADatabaseFileReachOnlyTheirOwnRows) {
+    NewGallery("Bystander");
+    const std::string bystander = Db().Query("SELECT Id FROM Project").AsText("Id");
+    Ok({"add", bystander, Photos("by ", 1)[0]});
+    const std::string ids[] = {"ProjectId", "Id", "a\"b", "Num"};
+    for (const std::string& id : ids) {
+        Db().Execute("INSERT INTO Project(Id, Name) VALUES(?, ?)", {id, "Odd " + id});
+        Db().Execute("INSERT INTO Pics(ProjectId, Num, Format, Pic, Thumb) "
+                     "SELECT ?, Num, Format, Pic, Thumb FROM Pics WHERE ProjectId = ?",
+                     {id, bystander});
+    }
+    const std::string listed = Ok({"list"});
+    for (const std::string& id : ids)
+        EXPECT_NE(listed.find(id + "\tOdd " + id + "\t1\t1\n"), std::string::npos) << listed;
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        Ok({"set", id, "Gallery", "Title1", "set"});
+        Ok({"delete", id});
+        EXPECT_FALSE(Stored(id).Exists);
+        EXPECT_EQ(Stored(bystander).PictureBytes.size(), 1u);
+        EXPECT_EQ(Stored(bystander).Settings.ReadString("Gallery", "Title1", ""), "");
+    }
+    ExpectSound();
+}
