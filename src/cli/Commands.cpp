@@ -208,7 +208,25 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
     // The password goes where the settings dialog puts it: never into the settings text.
     if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Password")) {
         session.Passwords.Write(gallery.Id, value);
+        // Kept for this command only, the password would be gone when it ends.
+        if (!session.Passwords.Remembers())
+            throw Error("the FTP password was not kept: no keyring answers on this computer; "
+                        "give it to upload with --password-stdin instead");
         session.State.GalleryIni.WriteString("FTP", "Password", "");
+    } else if (EqualsIgnoreCase(section, "Gallery") && key == "LastPage") {
+        // The page count is the editor's: it shows that many pages, never fewer than hold
+        // pictures.
+        const int pictures =
+            (session.State.Store().HighestPictureNumber(gallery.Id) + Editor::Cells - 1) /
+            Editor::Cells;
+        const int pages =
+            value.size() == 1 && value[0] >= '1' && value[0] <= '6' ? value[0] - '0' : 0;
+        if (pages == 0)
+            throw Error("LastPage is the number of pages, from 1 to 6, not \"" + value + "\"");
+        if (pages < pictures)
+            throw Error("\"" + gallery.Name + "\" needs " + std::to_string(pictures) +
+                        " pages: page " + std::to_string(pictures) + " holds pictures");
+        session.Pictures.ShowPages(pages);
     } else {
         session.State.GalleryIni.WriteString(section, key, value);
     }

@@ -2,6 +2,7 @@
 // same database, a full disk and hostile texts.
 #include "ChildProcess.h"
 #include "ImageFixtures.h"
+#include "JpegImage.h"
 #include "MegaIni.h"
 #include "SQLiteDatabase.h"
 #include "TempDir.h"
@@ -305,4 +306,100 @@ TEST_F(StorageSafetyTest, HostileIdsInADatabaseFileReachOnlyTheirOwnRows) {
         EXPECT_EQ(Stored(bystander).Settings.ReadString("Gallery", "Title1", ""), "");
     }
     ExpectSound();
+}
+
+TEST_F(StorageSafetyTest, AKilledCreateNeverTouchesUserFilesAndTheNextOneCompletes) {
+    const int kills = EnvironmentNumber("PICTURON_CRASH_KILLS", 12);
+    std::mt19937 random(static_cast<unsigned>(EnvironmentNumber("PICTURON_CRASH_SEED", 1)));
+    const std::string id = NewGallery("Site");
+    std::vector<std::string> add = {"add", id};
+    for (const auto& photo : Photos("site ", 14, 640))
+        add.push_back(photo);
+    Ok(add);
+    const fs::path site = dir / "site";
+    fs::create_directories(site / "page1" / "holiday");
+    const std::map<fs::path, std::string> userFiles = {
+        {site / "notes.txt", "mine"},
+        {site / "page1" / "holiday" / "IMG_0001.jpg", "my photo"},
+        {site / "page1" / "my-thesis.odt", "my thesis"},
+        {site / "index10.html", "my page"},
+    };
+    for (const auto& [file, text] : userFiles)
+        fixtures::WriteBytes(file, text);
+    Ok({"set", id, "Gallery", "Target directory", site.string()});
+    const auto started = std::chrono::steady_clock::now();
+    Ok({"create", id, "--force"});
+    const auto createTime = std::chrono::steady_clock::now() - started;
+
+    // Every file of the site is whole: pages end as pages do, pictures decode.
+    const auto expectWholeSite = [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(site)) {
+            const std::string path = entry.path().string();
+            if (entry.path().extension() == ".html" && !userFiles.count(entry.path())) {
+                EXPECT_NE(fixtures::ReadBytes(path).find("</html>"), std::string::npos) << path;
+            }
+            if (entry.path().extension() == ".jpg" && !userFiles.count(entry.path())) {
+                picturon::TJPEGImage picture;
+                EXPECT_NO_THROW(picture.LoadFromBytes(fixtures::ReadBytes(path))) << path;
+                EXPECT_NO_THROW(picture.ToBitmap()) << path;
+            }
+        }
+    };
+    int killedMidway = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        // Every other run publishes one language only, so stale files are removed too.
+        Ok({"set", id, "Gallery", "Title1", "run " + std::to_string(k)});
+        Ok({"set", id, "Gallery", "Use language", k % 2 ? "1" : "0"});
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(createTime).count())(random));
+        {
+            ChildProcess child({Command({"create", id}), dir / "out", dir / "err", std::nullopt});
+            std::this_thread::sleep_for(delay);
+            child.Kill();
+            killedMidway += child.Wait() == 128 + SIGKILL;
+        }
+        for (const auto& [file, text] : userFiles)
+            EXPECT_EQ(fixtures::ReadBytes(file.string()), text) << file;
+        expectWholeSite();
+        Ok({"create", id});
+        expectWholeSite();
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(site))
+        EXPECT_EQ(entry.path().string().find(".picturon-tmp"), std::string::npos) << entry.path();
+    std::cout << "[ figures  ] " << kills << " kills of create (" << killedMidway
+              << " while running), create " << std::chrono::duration<double>(createTime).count()
+              << " s\n";
+}
+
+TEST_F(StorageSafetyTest, ASettingThatCannotTakeEffectIsRefused) {
+    const std::string id = NewGallery("Pages");
+    std::vector<std::string> add = {"add", id, "--at", "13"};
+    add.push_back(Photos("second page ", 1)[0]);
+    Ok(add);
+    const auto pages = [&] { return Stored(id).Settings.ReadInteger("Gallery", "LastPage", 0); };
+    Ok({"set", id, "Gallery", "LastPage", "4"});
+    EXPECT_EQ(pages(), 4);
+    for (const char* value : {"1", "7", "two", ""}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(Run({"set", id, "Gallery", "LastPage", value}), 1);
+        EXPECT_EQ(pages(), 4);
+    }
+    EXPECT_NE(LastError.find("from 1 to 6"), std::string::npos) << LastError;
+    Run({"set", id, "Gallery", "LastPage", "1"});
+    EXPECT_NE(LastError.find("page 2 holds pictures"), std::string::npos) << LastError;
+
+    // Without a keyring the password would live only as long as the command.
+    ChildProcess noKeyring({Command({"set", id, "FTP", "Password", "secret"}),
+                            dir / "out",
+                            dir / "err",
+                            std::nullopt,
+                            {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir / "no-bus").string()}});
+    EXPECT_EQ(noKeyring.Wait(), 1);
+    const std::string error = fixtures::ReadBytes(dir / "err");
+    EXPECT_NE(error.find("the FTP password was not kept"), std::string::npos) << error;
+    EXPECT_EQ(error.find("secret"), std::string::npos) << error;
+    EXPECT_EQ(Db().Query("SELECT count(*) AS n FROM Project WHERE instr(Settings, 'secret') > 0")
+                  .AsInteger("n"),
+              0);
 }

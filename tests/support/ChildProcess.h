@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 // A program run as a process of its own, its output in files, which a test may stop
 // at any moment with SIGKILL; optionally with a limit on the size of the files it writes
 // (and SIGXFSZ ignored, so a write past it fails as on a full disk).
@@ -21,6 +23,8 @@ public:
         std::vector<std::string> Args;
         std::filesystem::path Out = "/dev/null", Err = "/dev/null";
         std::optional<rlim_t> FileSizeLimit;
+        // "NAME=value" entries that replace or add to this process's environment.
+        std::vector<std::string> Environment = {};
     };
 
     explicit ChildProcess(Options options) {
@@ -28,6 +32,20 @@ public:
         for (auto& arg : options.Args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
+        std::vector<std::string> environment = options.Environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            const auto name = text.substr(0, text.find('=') + 1);
+            bool replaced = false;
+            for (const auto& own : options.Environment)
+                replaced = replaced || own.rfind(name, 0) == 0;
+            if (!replaced)
+                environment.push_back(text);
+        }
+        std::vector<char*> envp;
+        for (auto& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
         Pid_ = fork();
         if (Pid_ < 0)
             throw std::runtime_error("fork failed");
@@ -43,7 +61,7 @@ public:
                 const rlimit limit{*options.FileSizeLimit, *options.FileSizeLimit};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
-            execv(argv[0], argv.data());
+            execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
     }
