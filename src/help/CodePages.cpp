@@ -45,6 +45,13 @@ std::string IconvName(int codePage) {
 std::u16string DecodeCodePage(std::string_view bytes, int codePage) {
     if (codePage == 65001)
         return Utf8ToUtf16(bytes);
+    if (codePage == SymbolCodePage) { // list bullets of the Symbol font; the rest as Western
+        std::u16string text = Utf8ToUtf16(Windows1252ToUtf8(bytes));
+        for (char16_t& c : text)
+            if (c == u'\u00B7')
+                c = u'\u2022';
+        return text;
+    }
     if (codePage == 1252 || codePage == 0)
         return Utf8ToUtf16(Windows1252ToUtf8(bytes));
     const Converter converter(IconvName(codePage));
@@ -74,6 +81,8 @@ std::u16string DecodeCodePage(std::string_view bytes, int codePage) {
 
 int CodePageOfCharset(int charset, int ansiCodePage) {
     switch (charset) {
+    case 2:
+        return SymbolCodePage;
     case 77:
         return 10000;
     case 128:

@@ -10,6 +10,9 @@ namespace picturon {
 // bytes that form no character become U+FFFD.
 std::u16string DecodeCodePage(std::string_view bytes, int codePage);
 
+// The Symbol font's characters, of which only the list bullet is more than Western.
+inline constexpr int SymbolCodePage = 42;
+
 // The code page of a font's character set number (\fcharset), or ansiCodePage for the
 // ANSI and default sets and for sets that name none.
 int CodePageOfCharset(int charset, int ansiCodePage);

@@ -51,15 +51,22 @@ std::string InstallerUrl(const std::string& versionFileUrl) {
     return versionFileUrl.substr(0, versionFileUrl.rfind('/') + 1) + InstallerFileName;
 }
 
-void CheckVersion(const std::string& versionUrl, Prompter& ask, const Translator& texts,
-                  const std::function<void(const std::string&)>& openUrl) {
-    std::string body;
+std::optional<std::string> FetchVersionText(const std::string& versionUrl) {
     try {
-        body = HttpGet(versionUrl, "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)");
+        return HttpGet(versionUrl, "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)");
     } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+void ReportVersion(const std::optional<std::string>& versionText, const std::string& versionUrl,
+                   Prompter& ask, const Translator& texts,
+                   const std::function<void(const std::string&)>& openUrl) {
+    if (!versionText) {
         ask.Inform(texts.LangText("Messages", "Could not connect to the internet."), "");
         return;
     }
+    const std::string& body = *versionText;
     if (body == ProgramVersion) {
         ask.Inform(texts.LangText("Messages", "You got the latest version."), "");
         return;
@@ -70,6 +77,11 @@ void CheckVersion(const std::string& versionUrl, Prompter& ask, const Translator
         question.replace(at, 2, body);
     if (ask.Confirm(question) && openUrl)
         openUrl(InstallerUrl(versionUrl));
+}
+
+void CheckVersion(const std::string& versionUrl, Prompter& ask, const Translator& texts,
+                  const std::function<void(const std::string&)>& openUrl) {
+    ReportVersion(FetchVersionText(versionUrl), versionUrl, ask, texts, openUrl);
 }
 
 } // namespace picturon

@@ -4,6 +4,7 @@
 #include "TranslationScript.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace picturon {
@@ -20,9 +21,18 @@ std::string InstallerUrl(const std::string& versionFileUrl);
 std::string HttpGet(const std::string& url, const std::string& userAgent, long connectSeconds = 10,
                     long totalSeconds = 20);
 
-// Fetches the version file and compares its body, byte for byte, with ProgramVersion:
-// the same text tells the user so; any other text offers the installer, whose address
-// is opened through openUrl when the user agrees; no answer from the network says so.
+// The version file's body, or none when the network or the server did not give it.
+// Takes as long as the network does: the window runs it off its thread.
+std::optional<std::string> FetchVersionText(const std::string& versionUrl);
+
+// Compares the version file's body, byte for byte, with ProgramVersion: the same text
+// tells the user so; any other text offers the installer, whose address is opened
+// through openUrl when the user agrees; no body says the network did not answer.
+void ReportVersion(const std::optional<std::string>& versionText, const std::string& versionUrl,
+                   Prompter& ask, const Translator& texts,
+                   const std::function<void(const std::string&)>& openUrl);
+
+// Both of the above in one go.
 void CheckVersion(const std::string& versionUrl, Prompter& ask, const Translator& texts,
                   const std::function<void(const std::string&)>& openUrl);
 

@@ -80,8 +80,11 @@ MainWindow::MainWindow(RunFolders folders)
     Title_->setAlignment(Qt::AlignCenter);
 
     EditorPage_ = std::make_unique<EditorPage>(Main_, Controls_);
-    HelpPanel_ = Controls_.Add(new QWidget(Main_), "pnlHelp", ControlKind::Panel);
-    AboutPanel_ = Controls_.Add(new QWidget(Main_), "pnlAbout", ControlKind::Panel);
+    Help_ =
+        std::make_unique<HelpPage>(Main_, Controls_, Ask_, Texts_, folders.ResourceFolder / "Help",
+                                   [this](const std::function<void()>& action) { Guard(action); });
+    About_ = std::make_unique<AboutPage>(Main_, Controls_, Ask_, Texts_,
+                                         [this] { return Run_->Options().VersionFile; });
     Options_ = std::make_unique<OptionsPage>(Main_, Controls_);
     Galleries_ = std::make_unique<GalleriesPage>(Main_, Controls_);
     EditorPage_->ImportProgress = Options_->ImportProgress;
@@ -212,9 +215,9 @@ QWidget* MainWindow::PagePanel(Page page) const {
     case Page::MainGallery:
         return EditorPage_->Panel;
     case Page::Help:
-        return HelpPanel_;
+        return Help_->Panel;
     case Page::About:
-        return AboutPanel_;
+        return About_->Panel;
     case Page::Options:
         return Options_->Panel;
     case Page::Projects:
@@ -250,15 +253,20 @@ void MainWindow::AcceptDroppedFiles() {
     setAcceptDrops(true);
 }
 
-void MainWindow::ApplyOptions(const ProgramOptions& options, const std::filesystem::path&) {
+void MainWindow::ApplyOptions(const ProgramOptions& options,
+                              const std::filesystem::path& donationFile) {
     Options_->Show(options);
     SetMenuRight(options.MenuOnRight());
     TranslateWindow();
+    Help_->Help().FillHelpList();
+    About_->LoadDonationText(donationFile);
     EditorPage_->CopyCellHints();
 }
 
-void MainWindow::ApplyLanguage(const std::filesystem::path&) {
+void MainWindow::ApplyLanguage(const std::filesystem::path& donationFile) {
     TranslateWindow();
+    Help_->Help().FillHelpList();
+    About_->LoadDonationText(donationFile);
 }
 
 void MainWindow::TranslateWindow() {

@@ -10,6 +10,8 @@
 #include "SecretServicePasswordStore.h"
 #include "SplashScreen.h"
 #include "WidgetTranslation.h"
+#include "about/AboutPage.h"
+#include "help/HelpPage.h"
 
 #include <QWidget>
 #include <array>
@@ -86,6 +88,8 @@ public:
     EditorPage& Pictures() { return *EditorPage_; }
     Editor& PictureEditor() { return *Editor_; }
     OptionsPage& Options() { return *Options_; }
+    HelpPage& Help() { return *Help_; }
+    AboutPage& About() { return *About_; }
     QToolButton* MenuButton(int index) const { return MenuButtons_[index]; }
 
 protected:
@@ -120,8 +124,8 @@ private:
     QLabel* Title_ = nullptr;
     // Galleries, Editor, Options, Help, About, Exit
     std::array<QToolButton*, 6> MenuButtons_{};
-    QWidget* HelpPanel_ = nullptr;
-    QWidget* AboutPanel_ = nullptr;
+    std::unique_ptr<HelpPage> Help_;
+    std::unique_ptr<AboutPage> About_;
     std::unique_ptr<EditorPage> EditorPage_;
     std::unique_ptr<GalleriesPage> Galleries_;
     std::unique_ptr<OptionsPage> Options_;

@@ -46,7 +46,7 @@ TEST(RtfReaderTest, ReadsTheTextAsWordProcessorsWriteIt) {
         {"{\\pict\\pngblip\\picw10 89504e470d0a}after", u"after"},
         {"{\\*\\shppict{\\pict\\bin5 }}{\\x}}after", u"after"}, // raw bytes with braces
         {"a{\\v hidden}b{\\footnote note}c", u"abc"},
-        {"{\\pntext\\f0\\'b7\\tab}item", u"·\titem"}, // list bullets shown
+        {"{\\pntext\\f2\\'b7\\tab}item", u"•\titem"}, // list bullets shown
         {"x\\u0?y", u"x\uFFFDy"},                     // NUL kept out
         {"text after the end}more\\par", u"text after the end"},
     };

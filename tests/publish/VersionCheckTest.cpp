@@ -2,34 +2,13 @@
 
 #include "Errors.h"
 #include "FakePrompter.h"
+#include "HttpServer.h"
 #include "ImageFixtures.h"
-#include "ServerProcess.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 using namespace picturon;
-
-namespace {
-
-// An HTTP server on 127.0.0.1 serving a folder and recording the requests' headers.
-class HttpServer {
-public:
-    HttpServer(const std::filesystem::path& root, const std::filesystem::path& requestLog)
-        : Port(FreePort()),
-          Process_({"/usr/bin/python3", PICTURON_SOURCE_DIR "/tests/publish/http_server.py",
-                    std::to_string(Port), root.string(), requestLog.string()},
-                   Port) {}
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(Port) + path;
-    }
-    int Port;
-
-private:
-    ServerProcess Process_;
-};
-
-} // namespace
 
 TEST(VersionCheckTest, TheBodyIsComparedByteForByte) {
     TempDir dir;
