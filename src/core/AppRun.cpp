@@ -2,6 +2,7 @@
 
 #include "DatabaseBackup.h"
 #include "GalleryId.h"
+#include "MessageFormat.h"
 
 #include <algorithm>
 
@@ -23,7 +24,8 @@ void AppRun::StartUp() {
         W_.Run.SetSplashProgress(50);
         State_.GalleryIni.Clear();
         W_.Run.AcceptDroppedFiles();
-        Options_ = optionsFile.Load(W_.Main, W_.Ask, Texts_, DialogOptions_);
+        Options_ = optionsFile.Load(W_.Main, W_.Ask, Texts_, DialogOptions_,
+                                    RunFolders_.Environment.Locale);
         W_.Run.ApplyOptions(Options_, optionsFile.DonationFile(Options_.SelectedLanguageEntry()));
         W_.Run.PreparePages();
         W_.Run.SetSplashProgress(100);
@@ -38,21 +40,54 @@ void AppRun::StartUp() {
     W_.Run.DockTitleBar();
     State_.OpenDatabase(Folders_->DatabasePath());
     RemoveBackupLeftovers(Folders_->BackupPath());
+    // Pictures cut and never pasted wait in the database; the user is reminded of them.
+    if (const int cut = State_.Store().CutPictureCount(); cut > 0)
+        W_.Ask.Inform(
+            FormatText(Texts_.LangText("Messages", "%d cut pictures were not pasted yet. Select an "
+                                                   "empty cell of a gallery and press Paste to put "
+                                                   "them back."),
+                       {std::to_string(cut)}),
+            "");
     W_.Run.HideIdColumn();
     Projects_.GalleriesAction();
     W_.Galleries.ShowPage(Page::Projects);
 }
 
 bool AppRun::CloseRequest() {
-    Projects_.SaveGallerySettings();
-    if (!Options_.General[ProgramOptions::DoNotShowExitDialog] &&
+    // The program always ends when the user wants it to: what cannot be stored is said,
+    // and only the gallery, which would lose work, asks first.
+    bool asked = false;
+    try {
+        Projects_.SaveGallerySettings();
+    } catch (const std::exception& e) {
+        if (!W_.Ask.ConfirmDefaultNo(FormatText(
+                Texts_.LangText("Messages", "The gallery could not be stored: %s Exit anyway? "
+                                            "What was not stored is lost."),
+                {e.what()})))
+            return false;
+        asked = true;
+    }
+    if (!asked && !Options_.General[ProgramOptions::DoNotShowExitDialog] &&
         !W_.Ask.Confirm(Texts_.LangText("Messages", "Do you really want to exit the program?")))
         return false;
-    if (Options_.General[ProgramOptions::AutobackupDatabase] && State_.DatabaseOpen())
-        BackupDatabase(State_.GalleryDb(), Folders_->BackupPath(), Clock_, W_.Galleries);
-    if (Folders_)
-        ProgramOptionsFile(Folders_->OptionsPath(), RunFolders_.ResourceFolder)
-            .Save(Options_, W_.Main);
+    const auto tell = [&](const std::exception& e) {
+        W_.Ask.Inform(e.what(), Texts_.LangText("Captions", "Error"));
+    };
+    if (Options_.General[ProgramOptions::AutobackupDatabase] && State_.DatabaseOpen()) {
+        try {
+            BackupDatabase(State_.GalleryDb(), Folders_->BackupPath(), Clock_, W_.Galleries);
+        } catch (const std::exception& e) {
+            tell(e);
+        }
+    }
+    if (Folders_) {
+        try {
+            ProgramOptionsFile(Folders_->OptionsPath(), RunFolders_.ResourceFolder)
+                .Save(Options_, W_.Main);
+        } catch (const std::exception& e) {
+            tell(e);
+        }
+    }
     return true;
 }
 

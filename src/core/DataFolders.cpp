@@ -46,7 +46,12 @@ std::optional<fs::path> DocumentsFromUserDirs(const fs::path& file, const fs::pa
 } // namespace
 
 DataFolderEnvironment DataFolderEnvironment::FromProcess() {
-    return {Env("HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_HOME")};
+    std::string locale = Env("LC_ALL");
+    if (locale.empty())
+        locale = Env("LC_MESSAGES");
+    if (locale.empty())
+        locale = Env("LANG");
+    return {Env("HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_HOME"), locale};
 }
 
 fs::path UserDocumentsFolder(const DataFolderEnvironment& env) {

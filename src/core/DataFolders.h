@@ -6,11 +6,13 @@
 
 namespace picturon {
 
-// The parts of the environment that decide where the program keeps its data.
+// The parts of the environment that decide where the program keeps its data, and in
+// which language it first speaks.
 struct DataFolderEnvironment {
     std::string Home;          // HOME
     std::string XdgConfigHome; // XDG_CONFIG_HOME
     std::string XdgDataHome;   // XDG_DATA_HOME
+    std::string Locale = {};   // LC_ALL, else LC_MESSAGES, else LANG ("de_DE.UTF-8")
 
     static DataFolderEnvironment FromProcess();
 };

@@ -22,6 +22,9 @@ public:
     virtual void LoadPageThumbs() = 0;
     // Selects the first cell and shows its picture and texts.
     virtual void SelectFirstCell() = 0;
+    // Writes the texts typed for the selected picture into the settings document, so
+    // that storing the settings stores them too.
+    virtual void StoreTypedTexts() {}
 };
 
 } // namespace picturon

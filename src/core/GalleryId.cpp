@@ -1,6 +1,7 @@
 #include "GalleryId.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <locale>
 
@@ -48,6 +49,27 @@ std::string GalleryIdFromTime(const LocalDateTime& time, char decimalSeparator) 
         if (c == '.')
             c = decimalSeparator;
     return id;
+}
+
+std::string GalleryIdMadeText(const std::string& id) {
+    std::string number = id;
+    for (char& c : number)
+        if (c == ',')
+            c = '.';
+    char* end = nullptr;
+    const double days = std::strtod(number.c_str(), &end);
+    // Day counts from the year 1900 to 9999 only.
+    if (number.empty() || *end != '\0' || !(days >= 1.0 && days < 2958466.0))
+        return {};
+    const long whole = static_cast<long>(days);
+    const long minutes = static_cast<long>((days - static_cast<double>(whole)) * 1440.0 + 1e-6);
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days{std::chrono::days{whole + DaysFromCivil(1899, 12, 30)}}};
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  minutes / 60, minutes % 60);
+    return text;
 }
 
 char LocaleDecimalSeparator() {

@@ -18,6 +18,10 @@ double DayCount(const LocalDateTime& time);
 // dropped, written with the given decimal separator.
 std::string GalleryIdFromTime(const LocalDateTime& time, char decimalSeparator);
 
+// When the gallery with this Id was made, as "2007-12-17 15:46" (local time); empty for
+// an Id that is not a day count.
+std::string GalleryIdMadeText(const std::string& id);
+
 // The decimal separator of the user's locale, "." when it cannot be found.
 char LocaleDecimalSeparator();
 

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "GalleryId.h"
+#include "MessageFormat.h"
 #include "SettingsMerge.h"
 
 #include <algorithm>
@@ -115,7 +116,21 @@ void GalleryProjects::RenameGallery() {
 
 void GalleryProjects::DeleteGallery() {
     const GalleryListEntry* entry = SelectedEntry();
-    if (!entry || !S_.Ask.Confirm(S_.Texts.LangText("Messages", "Are you sure?")))
+    if (!entry)
+        return;
+    // The question says what goes, so two galleries of one name are told apart.
+    const std::string made = GalleryIdMadeText(entry->Id);
+    const std::string question =
+        made.empty()
+            ? FormatText(S_.Texts.LangText("Messages",
+                                           "Delete the gallery \"%s\" with its %d "
+                                           "pictures and texts? This cannot be undone."),
+                         {entry->Name, std::to_string(entry->Pictures)})
+            : FormatText(S_.Texts.LangText("Messages", "Delete the gallery \"%s\" made %s with "
+                                                       "its %d pictures and texts? This cannot be "
+                                                       "undone."),
+                         {entry->Name, made, std::to_string(entry->Pictures)});
+    if (!S_.Ask.ConfirmDefaultNo(question))
         return;
     S_.State.Store().DeleteGallery(entry->Id);
     S_.Passwords.Delete(entry->Id);
@@ -162,6 +177,7 @@ void GalleryProjects::LoadGallery() {
 
 void GalleryProjects::SaveGallerySettings() {
     AppState& state = S_.State;
+    S_.Editor.StoreTypedTexts();
     if (state.GalleryId.empty()) {
         state.GalleryIni.WriteInteger("Gallery", "LastPage", S_.Editor.LastVisiblePage());
         return;
@@ -186,6 +202,11 @@ void GalleryProjects::SaveGallerySettings() {
     if (merged != mine)
         state.GalleryIni.LoadFromStream(merged);
     state.StoredSettings = merged;
+}
+
+void GalleryProjects::StoreOpenGallery() {
+    if (S_.State.GalleryIsOpen())
+        SaveGallerySettings();
 }
 
 void GalleryProjects::EditorAction() {

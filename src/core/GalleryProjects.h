@@ -46,6 +46,9 @@ public:
     void SaveGallerySettings() override;
     // The Editor menu button.
     void EditorAction();
+    // Another page of the window is shown (options, help, about): what was typed for the
+    // open gallery is stored first.
+    void StoreOpenGallery();
 
     const std::vector<GalleryListEntry>& Entries() const { return Entries_; }
     int SelectedIndex() const { return Selected_; }

@@ -21,6 +21,11 @@ void GalleryStore::EnsureTables() {
     if (!Db_.HasTable("PICS"))
         Db_.Execute("CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format VARCHAR(4), "
                     "Thumb BLOB, Pic BLOB, Exif BLOB, PRIMARY KEY(ProjectId,Num))");
+    // A table of its own: a database stays readable for programs that do not know it.
+    if (!Db_.HasTable("CUTPICS"))
+        Db_.Execute("CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, ProjectId VARCHAR(20), "
+                    "Num INTEGER, Thumb BLOB, Pic BLOB, Title1 TEXT, Title2 TEXT, "
+                    "Description1 TEXT, Description2 TEXT)");
 }
 
 bool GalleryStore::HasProjectTable() {
@@ -28,11 +33,13 @@ bool GalleryStore::HasProjectTable() {
 }
 
 std::vector<GalleryListEntry> GalleryStore::SelectGalleries() {
-    auto table = Db_.Query("SELECT Id, Name FROM Project");
+    auto table = Db_.Query("SELECT Id, Name, (SELECT count(*) FROM Pics WHERE ProjectId = "
+                           "Project.Id) AS Pictures FROM Project");
     std::vector<GalleryListEntry> galleries;
     for (; !table.AtEnd(); table.MoveNext())
         // The Id stays byte for byte: it is the key every later statement binds.
-        galleries.push_back({table.AsText("Id"), TextFromLegacyFile(table.AsText("Name"))});
+        galleries.push_back({table.AsText("Id"), TextFromLegacyFile(table.AsText("Name")),
+                             static_cast<int>(table.AsInteger("Pictures"))});
     return galleries;
 }
 
@@ -143,6 +150,38 @@ std::string GalleryStore::ThumbForPage(std::string_view id, int num) {
     if (table.RowCount() == 0)
         return {};
     return OptionalBlob(table, "Thumb").value_or(std::string());
+}
+
+void GalleryStore::CutPicture(std::string_view id, int num,
+                              const std::array<std::string, 2>& titles,
+                              const std::array<std::string, 2>& descriptions) {
+    TSQLiteTransaction transaction(Db_);
+    Db_.Execute("INSERT INTO CUTPICS(ProjectId, Num, Thumb, Pic, Title1, Title2, Description1, "
+                "Description2) SELECT ProjectId, Num, Thumb, Pic, ?, ?, ?, ? FROM Pics "
+                "WHERE ProjectId = ? AND Num = ?",
+                {titles[0], titles[1], descriptions[0], descriptions[1], id, std::int64_t{num}});
+    DeletePicture(id, num);
+    transaction.Commit();
+}
+
+std::optional<CutPictureRow> GalleryStore::LatestCutPicture() {
+    auto table = Db_.Query("SELECT CutId, Thumb, Pic, Title1, Title2, Description1, Description2 "
+                           "FROM CUTPICS ORDER BY CutId DESC LIMIT 1");
+    if (table.RowCount() == 0)
+        return std::nullopt;
+    return CutPictureRow{table.AsInteger("CutId"),
+                         OptionalBlob(table, "Pic").value_or(std::string()),
+                         OptionalBlob(table, "Thumb").value_or(std::string()),
+                         {table.AsText("Title1"), table.AsText("Title2")},
+                         {table.AsText("Description1"), table.AsText("Description2")}};
+}
+
+void GalleryStore::DeleteCutPicture(std::int64_t cutId) {
+    Db_.Execute("DELETE FROM CUTPICS WHERE CutId = ?", {cutId});
+}
+
+int GalleryStore::CutPictureCount() {
+    return static_cast<int>(Db_.Query("SELECT count(*) AS Cut FROM CUTPICS").AsInteger("Cut"));
 }
 
 } // namespace picturon

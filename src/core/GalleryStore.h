@@ -2,6 +2,7 @@
 
 #include "SQLiteDatabase.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ namespace picturon {
 struct GalleryListEntry {
     std::string Id;
     std::string Name;
+    int Pictures = 0;
 };
 
 struct PreviewThumb {
@@ -24,6 +26,13 @@ struct PictureRow {
     int Num;
     std::string Thumb; // JPEG bytes; empty when NULL
     std::string Pic;   // empty for a damaged row that never got its picture
+};
+
+// A picture cut and not pasted yet, with its texts (descriptions as comma texts).
+struct CutPictureRow {
+    std::int64_t CutId = 0;
+    std::string Pic, Thumb;
+    std::array<std::string, 2> Title, Description;
 };
 
 // Every statement the program issues against the gallery database, one method each.
@@ -66,6 +75,15 @@ public:
     void DeletePicture(std::string_view id, int num);
     std::optional<std::string> PictureForPage(std::string_view id, int num);
     std::string ThumbForPage(std::string_view id, int num);
+
+    // Cut pictures wait in a table of their own until they are pasted, so neither the end
+    // of the program nor a crash loses them. Cutting moves the row there with its texts.
+    void CutPicture(std::string_view id, int num, const std::array<std::string, 2>& titles,
+                    const std::array<std::string, 2>& descriptions);
+    // The picture cut last; none when every cut picture was pasted.
+    std::optional<CutPictureRow> LatestCutPicture();
+    void DeleteCutPicture(std::int64_t cutId);
+    int CutPictureCount();
 
 private:
     TSQLiteDatabase& Db_;

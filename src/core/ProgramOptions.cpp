@@ -4,9 +4,28 @@
 #include "FileNames.h"
 #include "MegaIni.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace picturon {
 
 namespace {
+
+// The English name of a locale's language, as the translation scripts are named.
+std::string LanguageOfLocale(const std::string& locale) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"cs", "Czech"},     {"da", "Danish"},    {"de", "German"},   {"el", "Greek"},
+        {"en", "English"},   {"es", "Spanish"},   {"fi", "Finnish"},  {"fr", "French"},
+        {"hu", "Hungarian"}, {"it", "Italian"},   {"ja", "Japanese"}, {"nb", "Norwegian"},
+        {"nl", "Dutch"},     {"no", "Norwegian"}, {"pl", "Polish"},   {"pt", "Portuguese"},
+        {"ru", "Russian"},   {"sv", "Swedish"},   {"tr", "Turkish"},  {"zh", "Chinese"},
+    };
+    const std::string code = ToLowerAscii(locale.substr(0, locale.find_first_of("_.@")));
+    for (const auto& [iso, name] : names)
+        if (code == iso)
+            return name;
+    return {};
+}
 
 std::string GeneralKey(std::size_t index) {
     return "Option " + std::to_string(index + 1);
@@ -15,7 +34,8 @@ std::string GeneralKey(std::size_t index) {
 } // namespace
 
 ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
-                                        Translator& translator, OptionsType& dialogOptions) const {
+                                        Translator& translator, OptionsType& dialogOptions,
+                                        const std::string& locale) const {
     ProgramOptions options;
     TMegaIni ini(OptionsPath_);
     for (std::size_t i = 0; i < options.General.size(); ++i)
@@ -31,7 +51,20 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
         std::vector<std::string> languages;
         for (const auto& entry : options.LanguageEntries)
             languages.push_back(FileNameNoExt(entry));
-        std::string choice = prompter.ChooseFromList("Please select language:", languages);
+        std::sort(languages.begin(), languages.end(),
+                  [](const auto& a, const auto& b) { return ToLowerAscii(a) < ToLowerAscii(b); });
+        std::size_t offered = 0;
+        for (const std::string& wanted : {LanguageOfLocale(locale), std::string("English")}) {
+            const auto found = std::find_if(languages.begin(), languages.end(), [&](const auto& l) {
+                return EqualsIgnoreCase(l, wanted);
+            });
+            if (!wanted.empty() && found != languages.end()) {
+                offered = static_cast<std::size_t>(found - languages.begin());
+                break;
+            }
+        }
+        std::string choice =
+            prompter.ChooseFromListAt("Please select language:", languages, offered);
         if (choice.empty())
             choice = "English";
         ini.WriteString("Language", "File", choice + ".lng");

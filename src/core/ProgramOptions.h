@@ -50,8 +50,9 @@ public:
     // Reads the options and restores the window's placement. On the first run the
     // user chooses a language, which is stored at once. Sets the script in use and
     // the dialogs' colours and captions.
+    // locale ("de_DE.UTF-8") picks the language offered first.
     ProgramOptions Load(FormWindow& window, Prompter& prompter, Translator& translator,
-                        OptionsType& dialogOptions) const;
+                        OptionsType& dialogOptions, const std::string& locale = {}) const;
 
     // Writes the options and the window's placement; other keys of the file stay.
     void Save(const ProgramOptions& options, const FormWindow& window) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ public:
 
     // A yes/no confirmation; true for Yes.
     virtual bool Confirm(const std::string& text) = 0;
+    // A confirmation of something that cannot be undone: No is what Enter answers.
+    virtual bool ConfirmDefaultNo(const std::string& text) { return Confirm(text); }
     // An information with OK; an empty caption gives the kind's title.
     virtual void Inform(const std::string& text, const std::string& caption) = 0;
     // One line of text; empty when cancelled.
@@ -19,6 +22,13 @@ public:
     // One entry of the list; empty when none was chosen.
     virtual std::string ChooseFromList(const std::string& prompt,
                                        const std::vector<std::string>& items) = 0;
+    // The same with the entry at preselected chosen when the list opens.
+    virtual std::string ChooseFromListAt(const std::string& prompt,
+                                         const std::vector<std::string>& items,
+                                         std::size_t preselected) {
+        static_cast<void>(preselected);
+        return ChooseFromList(prompt, items);
+    }
 };
 
 } // namespace picturon

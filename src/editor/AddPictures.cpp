@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FileNames.h"
 #include "ImageError.h"
+#include "MessageFormat.h"
 #include "PictureFile.h"
 
 #include <algorithm>
@@ -37,8 +38,7 @@ std::string TitleFromFileName(const std::filesystem::path& file) {
 } // namespace
 
 void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
-    if (SavePictureTexts())
-        StoreSettings();
+    KeepTypedTexts();
     std::vector<std::filesystem::path> others;
     const auto pictures = Pictures(files, &others);
     if (!others.empty()) {
@@ -57,8 +57,7 @@ void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
 }
 
 void Editor::DropFiles(const std::vector<std::filesystem::path>& files) {
-    if (SavePictureTexts())
-        StoreSettings();
+    KeepTypedTexts();
     std::vector<std::filesystem::path> taken;
     for (const auto& file : Pictures(files, nullptr)) {
         std::error_code error;
@@ -79,9 +78,21 @@ void Editor::AddPictureFiles(const std::vector<std::filesystem::path>& files) {
     if (!State_.GalleryIsOpen())
         return;
     const int start = SelectedThumb_ + PageOffset_;
-    const std::string skipped = AddEach(files, [&](std::size_t i) {
-        const int number = start + static_cast<int>(i);
-        return number <= MaxPictures ? number : -1;
+    // One file may replace the picture at the cell, after a question; several go into
+    // the empty cells from there on, never over a picture.
+    if (files.size() == 1 && !MayReplace(start))
+        return;
+    int next = start;
+    int noRoom = 0;
+    const std::string skipped = AddEach(files, [&](std::size_t) {
+        if (files.size() > 1)
+            while (next <= MaxPictures && State_.Store().PictureNumberTaken(State_.GalleryId, next))
+                ++next;
+        if (next > MaxPictures) {
+            ++noRoom;
+            return -1;
+        }
+        return next++;
     });
     // The page count the batch asks for, but never fewer pages than hold pictures.
     const int highest = State_.Store().HighestPictureNumber(State_.GalleryId);
@@ -93,7 +104,12 @@ void Editor::AddPictureFiles(const std::vector<std::filesystem::path>& files) {
     Buttons_.RunGallery = highest > 0;
     ShowButtons();
     StoreSettings();
-    TellSkipped(skipped);
+    std::string problems = skipped;
+    if (noRoom > 0)
+        problems += "\n" + FormatText(Texts_.LangText("Messages", "%d files found no empty place: "
+                                                                  "a gallery holds 72 pictures."),
+                                      {std::to_string(noRoom)});
+    TellSkipped(problems);
 }
 
 void Editor::AppendPictureFiles(const std::vector<std::filesystem::path>& files) {
@@ -155,13 +171,23 @@ Editor::NewPicture Editor::PictureFromFile(const std::filesystem::path& file) co
 
 Editor::NewPicture Editor::PictureFromCut() const {
     NewPicture added;
-    added.Picture = PicCopy_.Picture;
+    added.Picture.LoadFromBytes(Cut_.Pic);
     FitJpeg(added.Picture, added.Thumb, ThumbSize, ThumbSize);
-    added.Texts.Title1 = PicCopy_.Title[0];
-    added.Texts.Title2 = PicCopy_.Title[1];
-    added.Texts.Description1 = FromCommaText(PicCopy_.Description[0]);
-    added.Texts.Description2 = FromCommaText(PicCopy_.Description[1]);
+    added.Texts.Title1 = Cut_.Title[0];
+    added.Texts.Title2 = Cut_.Title[1];
+    added.Texts.Description1 = FromCommaText(Cut_.Description[0]);
+    added.Texts.Description2 = FromCommaText(Cut_.Description[1]);
     return added;
+}
+
+bool Editor::MayReplace(int number) {
+    if (State_.GalleryId.empty() || !State_.Store().PictureNumberTaken(State_.GalleryId, number))
+        return true;
+    std::string title = State_.GalleryIni.ReadString(Section(number), "Title1", "");
+    if (title.empty())
+        title = Texts_.LangText("Messages", "Picture") + " " + std::to_string(number);
+    return Ask_.ConfirmDefaultNo(
+        FormatText(Texts_.LangText("Messages", "Replace \"%s\"?"), {title}));
 }
 
 int Editor::AddPicture(const std::optional<std::filesystem::path>& file, int number) {
@@ -172,9 +198,11 @@ int Editor::AddPicture(const std::optional<std::filesystem::path>& file, int num
     View_.ShowBigPicture(&fitted);
     View_.SetProgress(40);
     View_.ShowCellThumb(SelectedThumb_, added.Thumb.Raster());
+    FieldsPicture_ = 0; // the fields show the new picture's texts, stored with it
     View_.SetFieldTexts(added.Texts);
     View_.SetProgress(60);
     number = StoreNewPicture(added, number);
+    FieldsPicture_ = number;
     View_.SetProgress(100);
     if (PictureAdded && file)
         PictureAdded(number, *file);

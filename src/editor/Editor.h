@@ -5,7 +5,6 @@
 #include "EditorView.h"
 #include "GalleryActions.h"
 #include "JpegImage.h"
-#include "PicCopyData.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -36,7 +35,6 @@ public:
     int PageOffset() const { return PageOffset_; }
     int SelectedNumber() const { return SelectedThumb_ + PageOffset_; }
     const EditorButtons& Buttons() const { return Buttons_; }
-    const TPicCopyData& PicCopy() const { return PicCopy_; }
 
     // Pages and cells.
     void Image1Click(int cell);
@@ -54,9 +52,14 @@ public:
     void BigViewResized();
 
     // Picture texts.
-    // Writes the four fields into the selected picture's section while the language-1
-    // title is not empty; true when that changed the settings document.
+    // Writes the four fields into the section of the picture they were filled for, while
+    // the language-1 title is not empty; true when that changed the settings document.
+    // Fields of an empty cell or of a picture that could not be shown go nowhere.
     bool SavePictureTexts();
+    // Before anything leaves the selected picture: its typed texts are stored, with the
+    // settings, when they changed.
+    void KeepTypedTexts();
+    void StoreTypedTexts() override { SavePictureTexts(); }
     // The Save texts button (also Ctrl+S).
     void SavePicAttrClick();
     // Any of the four text fields changed.
@@ -82,6 +85,9 @@ public:
     void DeletePicture(bool confirm);
     void CutPicture();
     void PastePicture();
+    // Paste is possible while a cut picture waits in the database, also one cut before
+    // the program last ended.
+    void RefreshPasteButton();
     // "RR", "RL", "FH" or "FV".
     void TransformPicture(const std::string& code);
 
@@ -133,11 +139,16 @@ private:
     int VisiblePages_ = 1;
     int BoldPage_ = 1;
     bool CellShowsPicture_[Cells + 1] = {};
-    // The selected cell's picture is shown, so the fields hold its texts.
-    bool SelectedPictureShown_ = false;
+    // The number whose texts the fields show; 0 when they belong to no picture.
+    int FieldsPicture_ = 0;
+    bool SelectedPictureShown() const {
+        return FieldsPicture_ != 0 && FieldsPicture_ == SelectedNumber();
+    }
+    // Asks before a picture at number is replaced; true when there is none or Yes.
+    bool MayReplace(int number);
     std::optional<TJPEGImage> BigPicture_; // the full picture of the selected cell
     EditorButtons Buttons_;
-    TPicCopyData PicCopy_;
+    CutPictureRow Cut_; // the cut picture being pasted
 };
 
 } // namespace picturon

@@ -19,7 +19,7 @@ void Editor::UpdatePictureButtons() {
     // A damaged picture can be deleted or replaced, nothing else.
     Buttons_.DelPic = CellShowsPicture_[SelectedThumb_];
     Buttons_.CutPic = Buttons_.RotateRight = Buttons_.RotateLeft = Buttons_.FlipHorizontal =
-        Buttons_.FlipVertical = SelectedPictureShown_;
+        Buttons_.FlipVertical = Buttons_.Texts = SelectedPictureShown();
 }
 
 void Editor::StoreSettings() {
@@ -64,7 +64,7 @@ void Editor::Image1Click(int cell) {
                          ? std::nullopt
                          : State_.Store().SelectPicture(State_.GalleryId, number);
     CellShowsPicture_[SelectedThumb_] = row.has_value();
-    SelectedPictureShown_ = false;
+    FieldsPicture_ = 0;
     if (!row) {
         ClearPictureView();
     } else {
@@ -79,7 +79,7 @@ void Editor::Image1Click(int cell) {
             problem = "Picture " + std::to_string(number) + " cannot be shown: " + e.what();
         }
         if (problem.empty()) {
-            SelectedPictureShown_ = true;
+            FieldsPicture_ = number;
             const std::string section = Section(number);
             PictureTexts texts;
             texts.Title1 = State_.GalleryIni.ReadString(section, "Title1", "");
@@ -99,14 +99,13 @@ void Editor::Image1Click(int cell) {
 }
 
 void Editor::CellClick(int cell) {
-    if (SavePictureTexts())
-        StoreSettings();
+    KeepTypedTexts();
     Image1Click(cell);
 }
 
 void Editor::ClearPictureView() {
     BigPicture_.reset();
-    SelectedPictureShown_ = false;
+    FieldsPicture_ = 0;
     View_.ShowBigPicture(nullptr);
     CellShowsPicture_[SelectedThumb_] = false;
     View_.ShowCellThumb(SelectedThumb_, nullptr);
@@ -127,13 +126,13 @@ void Editor::LoadPageThumbs() {
         if (thumb && !bitmap)
             View_.ShowCellDamaged(cell);
     }
+    RefreshPasteButton();
     Image1Click(1);
 }
 
 void Editor::PageButtonClick(int page) {
     BusyCursor busy(View_);
-    if (SavePictureTexts())
-        StoreSettings();
+    KeepTypedTexts();
     page = std::clamp(page, 1, VisiblePages_);
     PageOffset_ = (page - 1) * Cells;
     BoldPage_ = page;
@@ -168,6 +167,7 @@ void Editor::RemovePageClick() {
     if (!Ask_.Confirm(question))
         return;
     const std::vector<std::string> before = State_.GalleryIni.Lines();
+    FieldsPicture_ = 0; // its picture goes with the page
     try {
         std::optional<TSQLiteTransaction> transaction;
         if (!State_.GalleryId.empty())
@@ -234,8 +234,7 @@ void Editor::DisableForNewGallery() {
 }
 
 void Editor::BigViewResized() {
-    if (SavePictureTexts())
-        StoreSettings();
+    KeepTypedTexts();
     if (!BigPicture_)
         return;
     const TJPEGImage picture = *BigPicture_;
@@ -243,7 +242,6 @@ void Editor::BigViewResized() {
 }
 
 int Editor::PrepareGenerate() {
-    SavePictureTexts();
     StoreSettings();
     return VisiblePages_;
 }

@@ -40,17 +40,23 @@ PictureTexts StorableTexts(const PictureTexts& texts) {
 }
 
 bool Editor::SavePictureTexts() {
+    if (FieldsPicture_ == 0)
+        return false;
     const PictureTexts texts = StorableTexts(View_.FieldTexts());
-    // Fields of an empty cell or of a picture that could not be shown belong to no picture.
-    if (texts.Title1.empty() || !SelectedPictureShown_)
+    if (texts.Title1.empty())
         return false;
     const std::string before = State_.GalleryIni.SaveToString();
-    const std::string section = Section(SelectedNumber());
+    const std::string section = Section(FieldsPicture_);
     State_.GalleryIni.WriteString(section, "Title1", texts.Title1);
     State_.GalleryIni.WriteStrings(section, "Description1", texts.Description1);
     State_.GalleryIni.WriteString(section, "Title2", texts.Title2);
     State_.GalleryIni.WriteStrings(section, "Description2", texts.Description2);
     return State_.GalleryIni.SaveToString() != before;
+}
+
+void Editor::KeepTypedTexts() {
+    if (SavePictureTexts())
+        StoreSettings();
 }
 
 void Editor::SavePicAttrClick() {
@@ -59,7 +65,7 @@ void Editor::SavePicAttrClick() {
 }
 
 void Editor::FieldsChanged() {
-    Buttons_.SavePicAttr = SelectedPictureShown_ && !View_.FieldTexts().Title1.empty();
+    Buttons_.SavePicAttr = SelectedPictureShown() && !View_.FieldTexts().Title1.empty();
     ShowButtons();
 }
 

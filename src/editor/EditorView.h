@@ -35,6 +35,7 @@ struct EditorButtons {
     bool AddPage = true;
     bool RemovePage = false;
     bool SavePicAttr = false;
+    bool Texts = false; // the four text fields: only for a picture that is shown
     friend bool operator==(const EditorButtons&, const EditorButtons&) = default;
 };
 

@@ -2,14 +2,21 @@
 #include "CommaText.h"
 #include "Editor.h"
 #include "ImageError.h"
+#include "MessageFormat.h"
 #include "Transform.h"
 
 namespace picturon {
 
 void Editor::DeletePicture(bool confirm) {
-    if (confirm && !Ask_.Confirm(Texts_.LangText("Messages", "Are you sure?")))
-        return;
     const int number = SelectedNumber();
+    if (confirm) {
+        std::string title = State_.GalleryIni.ReadString(Section(number), "Title1", "");
+        if (title.empty())
+            title = Texts_.LangText("Messages", "Picture") + " " + std::to_string(number);
+        if (!Ask_.ConfirmDefaultNo(FormatText(
+                Texts_.LangText("Messages", "Delete the picture \"%s\" and its texts?"), {title})))
+            return;
+    }
     State_.GalleryIni.EraseSection(Section(number));
     ClearPictureView();
     if (!State_.GalleryId.empty())
@@ -20,36 +27,74 @@ void Editor::DeletePicture(bool confirm) {
 }
 
 void Editor::CutPicture() {
-    if (!BigPicture_)
+    if (!BigPicture_ || State_.GalleryId.empty())
         return;
-    const PictureTexts texts = StorableTexts(View_.FieldTexts());
-    PicCopy_.Picture = *BigPicture_;
-    PicCopy_.Title = {texts.Title1, texts.Title2};
-    PicCopy_.Description = {ToCommaText(texts.Description1), ToCommaText(texts.Description2)};
-    PicCopy_.Filled = true;
-    DeletePicture(false);
+    KeepTypedTexts();
+    const int number = SelectedNumber();
+    const std::string section = Section(number);
+    TMegaIni& ini = State_.GalleryIni;
+    // The picture moves into the cut store with its texts, and out of the gallery, as one.
+    GalleryStore& store = State_.Store();
+    TSQLiteTransaction transaction(store.Database());
+    const std::vector<std::string> before = ini.Lines();
+    try {
+        store.CutPicture(
+            State_.GalleryId, number,
+            {ini.ReadString(section, "Title1", ""), ini.ReadString(section, "Title2", "")},
+            {ToCommaText(ini.ReadStrings(section, "Description1")),
+             ToCommaText(ini.ReadStrings(section, "Description2"))});
+        ini.EraseSection(section);
+        ClearPictureView();
+        StoreSettings();
+        transaction.Commit();
+    } catch (...) {
+        ini.Lines() = before;
+        throw;
+    }
+    UpdateRunButton();
+    Image1Click(SelectedThumb_);
     Buttons_.PastePic = true;
     ShowButtons();
 }
 
 void Editor::PastePicture() {
-    if (!PicCopy_.Filled)
+    KeepTypedTexts();
+    const auto stored = State_.DatabaseOpen() ? State_.Store().LatestCutPicture() : std::nullopt;
+    // Once pasted, the picture can be pasted again until the program ends, as before.
+    if (!stored && Cut_.Pic.empty()) {
+        RefreshPasteButton();
         return;
+    }
     // A picture pasted while no gallery is open starts one, as added files do.
     if (!State_.GalleryIsOpen() && Gallery_)
         Gallery_->NewGallery();
-    if (!State_.GalleryIsOpen())
+    if (!State_.GalleryIsOpen() || !MayReplace(SelectedNumber()))
         return;
-    AddPicture(std::nullopt, SelectedNumber());
-    SavePictureTexts();
+    if (stored)
+        Cut_ = *stored;
+    {
+        // Out of the cut store only together with being in the gallery.
+        TSQLiteTransaction transaction(State_.Store().Database());
+        AddPicture(std::nullopt, SelectedNumber());
+        if (stored)
+            State_.Store().DeleteCutPicture(stored->CutId);
+        transaction.Commit();
+    }
     UpdateRunButton();
     Image1Click(SelectedThumb_);
-    StoreSettings();
+    RefreshPasteButton();
+}
+
+void Editor::RefreshPasteButton() {
+    Buttons_.PastePic =
+        !Cut_.Pic.empty() || (State_.DatabaseOpen() && State_.Store().CutPictureCount() > 0);
+    ShowButtons();
 }
 
 void Editor::TransformPicture(const std::string& code) {
     if (code != "RR" && code != "RL" && code != "FH" && code != "FV")
         throw EImageError("Unknown picture operation " + code);
+    KeepTypedTexts();
     BusyCursor busy(View_);
     View_.SetProgress(20);
     const int number = SelectedNumber();

@@ -17,7 +17,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,25 +44,15 @@ QString JoinLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-std::vector<std::string> ShownLines(const QPlainTextEdit& field) {
-    std::vector<std::string> lines;
-    for (QTextBlock block = field.document()->firstBlock(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const QTextLayout* layout = block.layout();
-        if (!layout || layout->lineCount() <= 1) {
-            lines.push_back(text.toStdString());
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            // A wrapped line ends with the blank it broke at; the line is the words.
-            lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed().toStdString());
-        }
-    }
-    // An empty field holds no lines.
-    if (lines.size() == 1 && lines.front().empty())
-        lines.clear();
-    return lines;
+// The paragraphs typed, however the field wraps them on screen.
+std::vector<std::string> Paragraphs(const QPlainTextEdit& field) {
+    std::vector<std::string> paragraphs;
+    for (QTextBlock block = field.document()->firstBlock(); block.isValid(); block = block.next())
+        paragraphs.push_back(block.text().toStdString());
+    // An empty field holds no paragraphs.
+    if (paragraphs.size() == 1 && paragraphs.front().empty())
+        paragraphs.clear();
+    return paragraphs;
 }
 
 EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
@@ -365,8 +354,8 @@ void EditorPage::SetFieldTexts(const PictureTexts& texts) {
 }
 
 PictureTexts EditorPage::FieldTexts() const {
-    return {Title1->text().toStdString(), Title2->text().toStdString(), ShownLines(*Description1),
-            ShownLines(*Description2)};
+    return {Title1->text().toStdString(), Title2->text().toStdString(), Paragraphs(*Description1),
+            Paragraphs(*Description2)};
 }
 
 void EditorPage::ShowPageButtons(int visiblePages, int boldPage) {
@@ -396,6 +385,11 @@ void EditorPage::SetButtons(const EditorButtons& b) {
 void EditorPage::ShowLanguage1Tab() {
     Languages->setCurrentIndex(0);
 }
+    // Texts typed where no picture is shown would belong to none.
+    for (QWidget* field :
+         {static_cast<QWidget*>(Title1), static_cast<QWidget*>(Title2),
+          static_cast<QWidget*>(Description1), static_cast<QWidget*>(Description2)})
+        field->setEnabled(b.Texts);
 
 void EditorPage::SetImportProgress(int value) {
     if (ImportProgress) {

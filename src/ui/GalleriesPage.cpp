@@ -1,5 +1,6 @@
 #include "GalleriesPage.h"
 
+#include "GalleryId.h"
 #include "PictureImage.h"
 
 #include <QHBoxLayout>
@@ -39,8 +40,10 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
                          ControlKind::Panel);
     Center = controls.Add(new QWidget(Panel), "pnlProjectsCenter", ControlKind::Panel);
     Projects = controls.Add(ReportList(Center), "lvwProjects", ControlKind::ListView);
-    Projects->setHeaderLabels({"Name", "ID"});
+    Projects->setHeaderLabels({"Name", "ID", "Pictures", "Made"});
     Projects->setColumnWidth(0, 200);
+    Projects->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    Projects->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     PicList = controls.Add(ReportList(Center), "lvwPicList", ControlKind::ListView);
     PicList->setHeaderLabels({"Picture and title 1", "Title 2"});
     PicList->setIconSize(QSize(48, 48));
@@ -81,9 +84,14 @@ void GalleriesPage::ShowList(const std::vector<GalleryListEntry>& galleries, int
     // Marking the open gallery is no click: it neither previews nor enables.
     const QSignalBlocker quiet(Projects);
     Projects->clear();
-    for (const auto& gallery : galleries)
-        new QTreeWidgetItem(
-            Projects, {QString::fromStdString(gallery.Name), QString::fromStdString(gallery.Id)});
+    // The picture count and the day it was made tell galleries of one name apart.
+    for (const auto& gallery : galleries) {
+        auto* item = new QTreeWidgetItem(
+            Projects, {QString::fromStdString(gallery.Name), QString::fromStdString(gallery.Id),
+                       QString::number(gallery.Pictures),
+                       QString::fromStdString(GalleryIdMadeText(gallery.Id))});
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
     if (selected >= 0 && selected < Projects->topLevelItemCount())
         Projects->setCurrentItem(Projects->topLevelItem(selected));
     else
@@ -106,7 +114,7 @@ void GalleriesPage::SetButtonsEnabled(bool enabled) {
 }
 
 void GalleriesPage::HideIdColumn() {
-    Projects->setColumnWidth(1, 0);
+    Projects->setColumnHidden(1, true);
 }
 
 } // namespace picturon::ui

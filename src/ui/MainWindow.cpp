@@ -189,6 +189,9 @@ void MainWindow::BuildMenu() {
     MenuButtons_[0]->setToolTip("Load gallery from an existing file");
     connect(MenuButtons_[0], &QToolButton::clicked, this,
             [this] { Guard([&] { Run_->Projects().GalleriesAction(); }); });
+    // The desktop session ends (log out, shut down): what was typed is stored first.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this] { Guard([&] { Run_->Projects().StoreOpenGallery(); }); });
     connect(MenuButtons_[1], &QToolButton::clicked, this,
             [this] { Guard([&] { Run_->Projects().EditorAction(); }); });
     connect(MenuButtons_[2], &QToolButton::clicked, this,
@@ -310,6 +313,8 @@ void MainWindow::ShowCaptionPage(Page page, const QToolButton* button) {
     ShowPage(page);
     Title_->setText(button->text());
 }
+    // Leaving the editor page stores what was typed there.
+    Guard([&] { Run_->Projects().StoreOpenGallery(); });
 
 void MainWindow::SetMenuRight(bool right) {
     Row_->removeWidget(Menu_);

@@ -153,7 +153,7 @@ void MessageDialog::closeEvent(QCloseEvent* event) {
 }
 
 bool MsgDlg(const QString& text, const QString& caption, const QString& kind, OptionsType& options,
-            QWidget* parent) {
+            QWidget* parent, bool defaultNo) {
     EnsureDialogCaptions(options);
     const QChar letter = kind.isEmpty() ? QChar('I') : kind.at(0).toUpper();
     const auto icon = letter == 'C'   ? MessageDialog::Icon::Question
@@ -168,8 +168,13 @@ bool MsgDlg(const QString& text, const QString& caption, const QString& kind, Op
                                 : QString("Information");
     dialog->setWindowTitle(title);
     if (letter == 'C') {
-        dialog->AddButton(MessageDialog::Yes, Q(options.CaptionYes));
-        dialog->AddButton(MessageDialog::No, Q(options.CaptionNo));
+        QPushButton* yes = dialog->AddButton(MessageDialog::Yes, Q(options.CaptionYes));
+        QPushButton* no = dialog->AddButton(MessageDialog::No, Q(options.CaptionNo));
+        if (defaultNo) {
+            yes->setDefault(false);
+            no->setDefault(true);
+            no->setFocus();
+        }
     } else {
         dialog->AddButton(MessageDialog::Ok, Q(options.CaptionOK));
     }
@@ -214,8 +219,8 @@ QString InputDlg(const QString& prompt, const QString& initial, bool password, O
     return dialog.exec() == MessageDialog::Ok ? edit->text() : QString();
 }
 
-QString ListDlg(const QString& prompt, const QString& items, OptionsType& options,
-                QWidget* parent) {
+QString ListDlg(const QString& prompt, const QString& items, OptionsType& options, QWidget* parent,
+                int current) {
     EnsureDialogCaptions(options);
     MessageDialog dialog(prompt, MessageDialog::Icon::None, parent);
     dialog.setWindowTitle(Q(options.CaptionInput));
@@ -224,7 +229,7 @@ QString ListDlg(const QString& prompt, const QString& items, OptionsType& option
     for (const auto& item : FromCommaText(items.toStdString()))
         list->addItem(Q(item));
     if (list->count() > 0)
-        list->setCurrentRow(0);
+        list->setCurrentRow(current >= 0 && current < list->count() ? current : 0);
     auto* ok = dialog.AddButton(MessageDialog::Ok, Q(options.CaptionOK));
     const auto layout = LayOutListDialog(BoxOf(dialog.Message()), ok->width(), ok->height());
     if (layout.Label.Width < dialog.Message()->width())
@@ -246,6 +251,10 @@ bool DialogPrompter::Confirm(const std::string& text) {
     return MsgDlg(Q(text), {}, "c", *Options_, Parent_);
 }
 
+bool DialogPrompter::ConfirmDefaultNo(const std::string& text) {
+    return MsgDlg(Q(text), {}, "c", *Options_, Parent_, true);
+}
+
 void DialogPrompter::Inform(const std::string& text, const std::string& caption) {
     MsgDlg(Q(text), Q(caption), "I", *Options_, Parent_);
 }
@@ -257,6 +266,14 @@ std::string DialogPrompter::InputText(const std::string& prompt) {
 std::string DialogPrompter::ChooseFromList(const std::string& prompt,
                                            const std::vector<std::string>& items) {
     return ListDlg(Q(prompt), Q(ToCommaText(items)), *Options_, Parent_).toStdString();
+}
+
+std::string DialogPrompter::ChooseFromListAt(const std::string& prompt,
+                                             const std::vector<std::string>& items,
+                                             std::size_t preselected) {
+    return ListDlg(Q(prompt), Q(ToCommaText(items)), *Options_, Parent_,
+                   static_cast<int>(preselected))
+        .toStdString();
 }
 
 } // namespace picturon::ui

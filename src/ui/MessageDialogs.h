@@ -18,15 +18,15 @@ namespace picturon::ui {
 
 // kind's first letter: C confirmation (Yes, No), W warning (OK), anything else
 // information (OK). One letter: shown modally, false for No, Cancel and the close
-// box. A longer kind: shown without waiting, true at once.
+// box. A longer kind: shown without waiting, true at once. defaultNo: Enter answers No.
 bool MsgDlg(const QString& text, const QString& caption, const QString& kind, OptionsType& options,
-            QWidget* parent = nullptr);
+            QWidget* parent = nullptr, bool defaultNo = false);
 // The text typed, or empty when cancelled.
 QString InputDlg(const QString& prompt, const QString& initial, bool password, OptionsType& options,
                  QWidget* parent = nullptr);
 // The chosen entry of the comma text items, or empty unless closed with OK.
 QString ListDlg(const QString& prompt, const QString& items, OptionsType& options,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, int current = 0);
 
 // The gradient as a picture of the given size.
 QImage GradientImage(int width, int height, std::int32_t startColor, std::int32_t endColor);
@@ -65,10 +65,13 @@ public:
     // The dialogs' settings from now on.
     void SetOptions(OptionsType& options) { Options_ = &options; }
     bool Confirm(const std::string& text) override;
+    bool ConfirmDefaultNo(const std::string& text) override;
     void Inform(const std::string& text, const std::string& caption) override;
     std::string InputText(const std::string& prompt) override;
     std::string ChooseFromList(const std::string& prompt,
                                const std::vector<std::string>& items) override;
+    std::string ChooseFromListAt(const std::string& prompt, const std::vector<std::string>& items,
+                                 std::size_t preselected) override;
 
 private:
     OptionsType* Options_;

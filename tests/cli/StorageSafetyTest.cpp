@@ -165,6 +165,7 @@ TEST_F(StorageSafetyTest, AKilledAddOrImportKeepsEveryReportedPictureAndTheDatab
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
             0, std::chrono::duration_cast<std::chrono::microseconds>(length).count())(random));
         const auto before = Db().Query("SELECT Id FROM Project").RowCount();
+        fixtures::WriteBytes(dir / "out", ""); // a child killed before it opened it says nothing
         {
             ChildProcess child(
                 {Command(adding ? add

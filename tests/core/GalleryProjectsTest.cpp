@@ -169,7 +169,10 @@ TEST_F(GalleryProjectsTest, DeletingAnotherGalleryLeavesNoGalleryOpen) {
     window.events.clear();
     prompter.confirmAnswers = {true};
     projects.DeleteGallery();
-    EXPECT_EQ(prompter.asked.back(), "confirm: Are you sure?");
+    // The question names the gallery, when it was made and what goes with it.
+    EXPECT_EQ(prompter.asked.back(), "confirm: Delete the gallery \"Other\" made " +
+                                         GalleryIdMadeText(other) +
+                                         " with its 1 pictures and texts? This cannot be undone.");
     const auto rows = state.Store().SelectGalleries();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Id, open);
@@ -295,4 +298,11 @@ TEST_F(GalleryProjectsTest, TwoProgramsSavingOneGalleryKeepBothTheirChanges) {
                   std::string::npos)
             << e.what();
     }
+}
+
+TEST(GalleryIdMadeTextTest, TellsTheDayAndTimeOfADayCount) {
+    EXPECT_EQ(GalleryIdMadeText("39433.6575578704"), "2007-12-17 15:46");
+    EXPECT_EQ(GalleryIdMadeText("45352,5"), "2024-03-01 12:00");
+    for (const char* odd : {"", "ProjectId", "a\"b", "-5", "1e300", "39433.5x"})
+        EXPECT_EQ(GalleryIdMadeText(odd), "") << odd;
 }

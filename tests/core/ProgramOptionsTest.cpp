@@ -63,6 +63,22 @@ TEST_F(ProgramOptionsTest, FirstRunAsksForALanguageAndStoresIt) {
     EXPECT_EQ(window.color, clBtnFace);
 }
 
+TEST_F(ProgramOptionsTest, TheLanguagesAreOfferedByNameWithTheSystemsOneChosen) {
+    WriteFile(dir / "res/LScripts/Czech.lng", "[Captions]\n");
+    WriteFile(dir / "res/LScripts/Swedish.lng", "[Captions]\n");
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"de_DE.UTF-8", 2}, {"sv_SE", 3}, {"fr_FR.UTF-8", 1}, {"", 1}, {"C", 1}};
+    for (const auto& [locale, preselected] : cases) {
+        SCOPED_TRACE(locale);
+        fs::remove(OptionsPath());
+        prompter.listsOffered.clear();
+        file.Load(window, prompter, translator, dialogs, locale);
+        EXPECT_EQ(prompter.listsOffered.at(0),
+                  (std::vector<std::string>{"Czech", "English", "German", "Swedish"}));
+        EXPECT_EQ(prompter.preselected, preselected);
+    }
+}
+
 TEST_F(ProgramOptionsTest, ClosingTheFirstQuestionWithoutAChoiceMeansEnglish) {
     const ProgramOptions options = Load();
     EXPECT_EQ(options.LanguageFile, "English.lng");

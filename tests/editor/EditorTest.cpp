@@ -357,3 +357,113 @@ TEST_F(EditorTest, ADamagedPictureIsShownAsSuchAndCanBeReplacedOrDeleted) {
         EXPECT_FALSE(state.Store().PictureNumberTaken(id, 2));
     }
 }
+
+// Whatever leaves the selected picture stores what was typed for it first.
+TEST_F(EditorTest, EveryWayOfLeavingAPictureKeepsItsTypedTexts) {
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"cell click", [&] { editor.CellClick(2); }},
+        {"page change", [&] { editor.PageButtonClick(2); }},
+        {"add",
+         [&] {
+             editor.OpenPictureFiles({Jpeg("a.jpg"), Jpeg("b.jpg")});
+         }},
+        {"drop",
+         [&] {
+             editor.DropFiles({Jpeg("c.jpg"), Jpeg("d.jpg")});
+         }},
+        {"paste, answered No",
+         [&] {
+             prompter.confirmAnswers.push_back(false);
+             editor.PastePicture();
+         }},
+        {"rotate", [&] { editor.TransformPicture("RR"); }},
+        {"flip", [&] { editor.TransformPicture("FV"); }},
+        {"resize", [&] { editor.BigViewResized(); }},
+        {"settings dialog", [&] { editor.PrepareGenerate(); }},
+        {"galleries page", [&] { projects.GalleriesAction(); }},
+        {"other page", [&] { projects.StoreOpenGallery(); }},
+        {"exit", [&] { projects.SaveGallerySettings(); }},
+    };
+    for (const auto& [path, leave] : paths) {
+        SCOPED_TRACE(path);
+        NewGallery("Leaving");
+        editor.OpenPictureFiles(Jpegs(3));
+        editor.CellClick(3);
+        editor.CutPicture(); // something to paste
+        editor.CellClick(1);
+        window.fields = {"Typed", "Getippt", {"first paragraph", "second"}, {"zweiter"}};
+        leave();
+        TMegaIni stored;
+        stored.LoadFromStream(Settings());
+        EXPECT_EQ(stored.ReadString("Pic1", "Title1", ""), "Typed");
+        EXPECT_EQ(stored.ReadString("Pic1", "Title2", ""), "Getippt");
+        EXPECT_EQ(stored.ReadStrings("Pic1", "Description1"),
+                  (std::vector<std::string>{"first paragraph", "second"}));
+    }
+}
+
+TEST_F(EditorTest, APictureIsReplacedOnlyAfterAQuestionAndABatchFillsEmptyCells) {
+    NewGallery("Replace");
+    editor.OpenPictureFiles(Jpegs(2)); // 1 and 2
+    editor.CellClick(4);
+    editor.OpenPictureFiles({Jpeg("four.jpg")});
+    const std::string one = state.Store().SelectPicture(state.GalleryId, 1)->Pic;
+
+    editor.CellClick(1);
+    prompter.confirmAnswers.push_back(false);
+    editor.OpenPictureFiles({Jpeg("beach.jpg", 30, 20)});
+    EXPECT_EQ(prompter.asked.back(), "confirm: Replace \"photo 1\"?");
+    EXPECT_EQ(state.Store().SelectPicture(state.GalleryId, 1)->Pic, one);
+    prompter.confirmAnswers.push_back(true);
+    editor.OpenPictureFiles({Jpeg("beach.jpg", 30, 20)});
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic1", "Title1", ""), "beach");
+
+    // Several files from cell 1: into 3, 5 and 6, around the pictures there.
+    editor.CellClick(1);
+    const auto asked = prompter.asked.size();
+    editor.OpenPictureFiles({Jpeg("a.jpg"), Jpeg("b.jpg"), Jpeg("c.jpg")});
+    EXPECT_EQ(prompter.asked.size(), asked);
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic1", "Title1", ""), "beach");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic3", "Title1", ""), "a");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic4", "Title1", ""), "four");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic5", "Title1", ""), "b");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic6", "Title1", ""), "c");
+
+    // Pasting onto a picture asks too.
+    editor.CellClick(6);
+    editor.CutPicture();
+    editor.CellClick(5);
+    prompter.confirmAnswers.push_back(false);
+    editor.PastePicture();
+    EXPECT_EQ(prompter.asked.back(), "confirm: Replace \"b\"?");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic5", "Title1", ""), "b");
+    EXPECT_EQ(state.Store().CutPictureCount(), 1);
+}
+
+// A cut picture lives in the database until it is pasted: a restart, another gallery or a
+// crash between the two loses nothing.
+TEST_F(EditorTest, ACutPictureWaitsInTheDatabaseUntilItIsPasted) {
+    NewGallery("From");
+    editor.OpenPictureFiles(Jpegs(2));
+    editor.CellClick(2);
+    window.fields.Description1 = {"typed before the cut"};
+    const std::string bytes = state.Store().SelectPicture(state.GalleryId, 2)->Pic;
+    editor.CutPicture();
+    EXPECT_FALSE(state.Store().PictureNumberTaken(state.GalleryId, 2));
+    EXPECT_EQ(Settings().find("[Pic2]"), std::string::npos);
+
+    // A second program on the same database, as after a restart.
+    EditorHarness restarted;
+    restarted.state.OpenDatabase(dir / "Picturon.db");
+    restarted.clock.now += std::chrono::hours(1);
+    restarted.prompter.inputAnswers.push_back("To");
+    restarted.projects.NewGallery();
+    EXPECT_TRUE(restarted.window.buttons.PastePic);
+    restarted.editor.CellClick(5);
+    restarted.editor.PastePicture();
+    EXPECT_EQ(restarted.state.Store().SelectPicture(restarted.state.GalleryId, 5)->Pic, bytes);
+    EXPECT_EQ(restarted.state.GalleryIni.ReadString("Pic5", "Title1", ""), "photo 2");
+    EXPECT_EQ(restarted.state.GalleryIni.ReadStrings("Pic5", "Description1"),
+              (std::vector<std::string>{"typed before the cut"}));
+    EXPECT_EQ(restarted.state.Store().CutPictureCount(), 0);
+}

@@ -13,7 +13,13 @@ struct FakePrompter : picturon::Prompter {
     std::deque<std::string> listAnswers;
     std::vector<std::string> asked;
     std::vector<std::vector<std::string>> listsOffered;
+    std::size_t preselected = 0;
 
+    std::string ChooseFromListAt(const std::string& prompt, const std::vector<std::string>& items,
+                                 std::size_t preselectedItem) override {
+        preselected = preselectedItem;
+        return ChooseFromList(prompt, items);
+    }
     bool Confirm(const std::string& text) override {
         asked.push_back("confirm: " + text);
         return Take(confirmAnswers, true);

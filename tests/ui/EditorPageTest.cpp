@@ -111,18 +111,17 @@ TEST_F(EditorPageTest, DroppedPicturesAreShownAndTheirTextsKeptAcrossPages) {
     EXPECT_EQ(page.Description1->toPlainText(), "Sand\nWind, and more");
     EXPECT_EQ(page.Languages->currentIndex(), 1); // clicking a cell keeps the tab
 
-    // Each line the field shows is a line of the description, wrapped or not; Ctrl+S
-    // saves.
+    // A description is the paragraphs typed, however the field wraps them; Ctrl+S saves.
     page.Languages->setCurrentIndex(0);
-    page.Description1->setPlainText(QString(12, ' ').replace(" ", "word ").repeated(8));
+    const QString paragraph = QString(12, ' ').replace(" ", "word ").repeated(8);
+    page.Description1->setPlainText(paragraph + "\nsecond paragraph");
     QApplication::processEvents();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     page.Description1->setFocus();
     QTest::keyClick(page.Description1, Qt::Key_S, Qt::ControlModifier);
-    const auto lines = Texts().ReadStrings("Pic2", "Description1");
-    EXPECT_GT(lines.size(), 1u);
-    EXPECT_EQ(lines.front().rfind("word word", 0), 0u);
+    EXPECT_EQ(Texts().ReadStrings("Pic2", "Description1"),
+              (std::vector<std::string>{paragraph.toStdString(), "second paragraph"}));
 
     // The galleries page previews the pictures with their thumbnails.
     window->MenuButton(0)->click();

@@ -33,7 +33,7 @@ const char* const GermanScript = "[frmMain]\r\n"
                                  "gbxLanguage.Caption=Sprache\r\n"
                                  "rbxMenuPos.Caption=Menüleiste\r\n"
                                  "rbxMenuPos.Items=Links,Rechts\r\n"
-                                 "lvwProjects.Columns.Captions=Name,Kennung\r\n"
+                                 "lvwProjects.Columns.Captions=Name,Kennung,Bilder,Erstellt\r\n"
                                  "[Captions]\r\nYes=Ja\r\nNo=Nein\r\nInput=Eingabe\r\n";
 
 class MainWindowTest : public testing::Test, public MainWindowHarness {
@@ -69,7 +69,8 @@ TEST_F(MainWindowTest, TheFirstStartAsksTheLanguageAndTranslatesTheWindow) {
     EXPECT_EQ(window->Options().MenuPos->title(), "Menüleiste");
     EXPECT_EQ(window->Options().MenuRight->text(), "Rechts");
     EXPECT_EQ(Galleries(*window)->headerItem()->text(1), "Kennung");
-    EXPECT_EQ(Galleries(*window)->columnWidth(1), 0);
+    EXPECT_TRUE(Galleries(*window)->isColumnHidden(1));
+    EXPECT_EQ(Galleries(*window)->headerItem()->text(2), "Bilder");
     // The galleries page first, titled with the translated caption.
     EXPECT_TRUE(window->PagePanel(Page::Projects)->isVisible());
     EXPECT_FALSE(window->PagePanel(Page::Options)->isVisible());
