@@ -36,7 +36,9 @@ const std::vector<CommandSpec>& Commands() {
          2,
          Many,
          "Add pictures (JPEG, PNG, GIF, BMP) after the last one, titled by file name.",
-         {{"--at", "N", "put the first file at picture number N (1-72), replacing what is there"}}},
+         {{"--at", "N",
+           "from picture number N (1-72) on: one file replaces the picture there, several go "
+           "into the empty places"}}},
         {"import",
          "FILE.gdf",
          1,

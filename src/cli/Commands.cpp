@@ -92,7 +92,11 @@ int Add(CliSession& session, const CommandLine& line, const Streams& io) {
     // Refused before anything is stored when the batch cannot fit.
     const int first = line.Has("--at") ? ParseNumber(line.Options.at("--at"))
                                        : session.State.Store().HighestPictureNumber(gallery.Id) + 1;
-    const int room = Editor::MaxPictures - first + 1;
+    int room = Editor::MaxPictures - first + 1;
+    // Several files fill only the empty places from there on.
+    if (line.Has("--at") && files.size() > 1)
+        for (int number = first; number <= Editor::MaxPictures; ++number)
+            room -= session.State.Store().PictureNumberTaken(gallery.Id, number) ? 1 : 0;
     if (static_cast<int>(files.size()) > room)
         throw Error("\"" + gallery.Name + "\" has room for " + std::to_string(std::max(room, 0)) +
                     " more pictures from number " + std::to_string(first) +

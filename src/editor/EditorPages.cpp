@@ -164,7 +164,7 @@ void Editor::RemovePageClick() {
         question = FormatText(Texts_.LangText("Messages", "Remove page %d? Its %d pictures and "
                                                           "their texts will be deleted."),
                               {std::to_string(page), std::to_string(pictures.size())});
-    if (!Ask_.Confirm(question))
+    if (!Ask_.ConfirmDefaultNo(question))
         return;
     const std::vector<std::string> before = State_.GalleryIni.Lines();
     FieldsPicture_ = 0; // its picture goes with the page
