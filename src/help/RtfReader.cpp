@@ -491,13 +491,16 @@ private:
         if (TakeFallback())
             return;
         GroupStart_ = false;
-        PendingBytes_ += byte;
+        if (State().Dest != Destination::Skip) // a picture's data is passed over quickly
+            PendingBytes_ += byte;
     }
 
     void TextCharacter(char16_t c) {
         if (TakeFallback())
             return;
         GroupStart_ = false;
+        if (State().Dest == Destination::Skip)
+            return;
         FlushBytes();
         if (c == StyledText::ParagraphBreak) {
             Paragraph();
