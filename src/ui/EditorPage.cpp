@@ -380,16 +380,16 @@ void EditorPage::SetButtons(const EditorButtons& b) {
     AddPage->setEnabled(b.AddPage);
     RemovePage->setEnabled(b.RemovePage);
     SavePicAttr->setEnabled(b.SavePicAttr);
-}
-
-void EditorPage::ShowLanguage1Tab() {
-    Languages->setCurrentIndex(0);
-}
     // Texts typed where no picture is shown would belong to none.
     for (QWidget* field :
          {static_cast<QWidget*>(Title1), static_cast<QWidget*>(Title2),
           static_cast<QWidget*>(Description1), static_cast<QWidget*>(Description2)})
         field->setEnabled(b.Texts);
+}
+
+void EditorPage::ShowLanguage1Tab() {
+    Languages->setCurrentIndex(0);
+}
 
 void EditorPage::SetImportProgress(int value) {
     if (ImportProgress) {
