@@ -310,11 +310,11 @@ void MainWindow::ShowPage(Page page) {
 }
 
 void MainWindow::ShowCaptionPage(Page page, const QToolButton* button) {
+    // Leaving the editor page stores what was typed there.
+    Guard([&] { Run_->Projects().StoreOpenGallery(); });
     ShowPage(page);
     Title_->setText(button->text());
 }
-    // Leaving the editor page stores what was typed there.
-    Guard([&] { Run_->Projects().StoreOpenGallery(); });
 
 void MainWindow::SetMenuRight(bool right) {
     Row_->removeWidget(Menu_);
