@@ -5,6 +5,7 @@
 #include "EditorView.h"
 #include "GalleryActions.h"
 #include "JpegImage.h"
+#include "LosslessTransform.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -48,6 +49,8 @@ public:
     int LastVisiblePage() const override { return VisiblePages_; }
     void UpdateRunButton() override;
     void ClearPictureView();
+    // The text tabs show the open gallery's language names.
+    void ShowLanguageNames();
     // The big view changed its size: its picture is shown anew at the new size.
     void BigViewResized();
 
@@ -90,6 +93,9 @@ public:
     void RefreshPasteButton();
     // "RR", "RL", "FH" or "FV".
     void TransformPicture(const std::string& code);
+    // Turns the stored picture at number and makes its thumbnail anew; false when the
+    // number holds none. A JPEG loses nothing where the turn can be exact.
+    bool TurnPicture(int number, PictureTurn turn);
 
     // Before the gallery settings dialog opens: the selected picture's texts and the
     // settings are stored; the page count is returned.

@@ -2,10 +2,46 @@
 #include "CommaText.h"
 #include "Editor.h"
 #include "ImageError.h"
+#include "LosslessTransform.h"
 #include "MessageFormat.h"
 #include "Transform.h"
 
 namespace picturon {
+
+namespace {
+
+TJPEGImage TurnedPicture(const std::string& jpeg, PictureTurn turn) {
+    TJPEGImage picture;
+    picture.SetQuality(100);
+    // Moving the compressed blocks loses nothing and keeps the size; where that cannot be
+    // exact the picture is decoded, turned and encoded at quality 100.
+    if (const auto turned = TurnJpegLossless(jpeg, turn)) {
+        picture.LoadFromBytes(*turned);
+        return picture;
+    }
+    TJPEGImage stored;
+    stored.LoadFromBytes(jpeg);
+    Bitmap source = stored.ToBitmap();
+    Bitmap dest;
+    switch (turn) {
+    case PictureTurn::RotateRight:
+        RotateBitmap90(source, dest, true);
+        break;
+    case PictureTurn::RotateLeft:
+        RotateBitmap90(source, dest, false);
+        break;
+    case PictureTurn::FlipHorizontal:
+        FlipHorizontal(source, dest);
+        break;
+    case PictureTurn::FlipVertical:
+        FlipVertical(source, dest);
+        break;
+    }
+    picture.Assign(std::move(dest));
+    return picture;
+}
+
+} // namespace
 
 void Editor::DeletePicture(bool confirm) {
     const int number = SelectedNumber();
@@ -97,44 +133,38 @@ void Editor::TransformPicture(const std::string& code) {
     KeepTypedTexts();
     BusyCursor busy(View_);
     View_.SetProgress(20);
-    const int number = SelectedNumber();
-    const auto row = State_.GalleryId.empty()
-                         ? std::nullopt
-                         : State_.Store().SelectPicture(State_.GalleryId, number);
-    if (!row)
+    const PictureTurn turn = code == "RR"   ? PictureTurn::RotateRight
+                             : code == "RL" ? PictureTurn::RotateLeft
+                             : code == "FH" ? PictureTurn::FlipHorizontal
+                                            : PictureTurn::FlipVertical;
+    if (!TurnPicture(SelectedNumber(), turn))
         return;
-    Bitmap source;
-    try {
-        TJPEGImage stored;
-        stored.SetQuality(100);
-        stored.LoadFromBytes(row->Pic);
-        source = stored.ToBitmap();
-    } catch (const EImageError& e) {
-        throw EImageError("Picture " + std::to_string(number) + " cannot be changed: " + e.what());
-    }
-    Bitmap dest;
-    View_.SetProgress(40);
-    if (code == "RR")
-        RotateBitmap90(source, dest, true);
-    else if (code == "RL")
-        RotateBitmap90(source, dest, false);
-    else if (code == "FH")
-        FlipHorizontal(source, dest);
-    else
-        FlipVertical(source, dest);
-    View_.SetProgress(60);
-    TJPEGImage picture;
-    picture.SetQuality(100);
-    picture.Assign(std::move(dest));
-    TJPEGImage thumb;
-    thumb.SetQuality(100);
-    View_.SetProgress(80);
-    FitJpeg(picture, thumb, ThumbSize, ThumbSize);
-    StorePictureBlobs(picture, thumb, number);
     const int cell = SelectedThumb_;
     LoadPageThumbs();
     Image1Click(cell);
     View_.SetProgress(100);
+}
+
+bool Editor::TurnPicture(int number, PictureTurn turn) {
+    const auto row = State_.GalleryId.empty()
+                         ? std::nullopt
+                         : State_.Store().SelectPicture(State_.GalleryId, number);
+    if (!row)
+        return false;
+    View_.SetProgress(40);
+    TJPEGImage picture;
+    try {
+        picture = TurnedPicture(row->Pic, turn);
+    } catch (const EImageError& e) {
+        throw EImageError("Picture " + std::to_string(number) + " cannot be changed: " + e.what());
+    }
+    View_.SetProgress(60);
+    TJPEGImage thumb;
+    thumb.SetQuality(100);
+    FitJpeg(picture, thumb, ThumbSize, ThumbSize);
+    View_.SetProgress(80);
+    StorePictureBlobs(picture, thumb, number);
+    return true;
 }
 
 } // namespace picturon

@@ -1,6 +1,7 @@
 #include "CreateRun.h"
 
 #include "HtmlText.h"
+#include "OrderedWork.h"
 #include "OutputFolder.h"
 #include "OutputManifest.h"
 
@@ -88,6 +89,7 @@ std::vector<std::string> CreateRun::Run() {
     if (In_.Progress)
         In_.Progress(0);
     PageGenerator::Inputs pages = In_.Pages;
+    pages.Workers = WorkerCount(In_.Workers);
     pages.SlotDone = [&] {
         if (In_.Cancelled && In_.Cancelled())
             throw ECreateCancelled(

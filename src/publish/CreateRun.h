@@ -44,6 +44,8 @@ public:
         std::function<bool(const std::string& question)> Confirm = {};
         // Asked before each picture slot; true stops the run with ECreateCancelled.
         std::function<bool()> Cancelled = {};
+        // Threads exporting pictures; 0 is one per core. The output is the same for any.
+        int Workers = 0;
     };
 
     explicit CreateRun(Inputs inputs) : In_(std::move(inputs)) {}

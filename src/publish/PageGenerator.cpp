@@ -23,11 +23,23 @@ struct FirstPicture { // the picture a page shows when it opens, texts as typed
 PageGenerator::PageGenerator(Inputs inputs)
     : In_(std::move(inputs)), Target_(In_.Settings.TargetDirectory),
       OwnOutput_(std::make_unique<OutputFolder>(Target_)), Output_(*OwnOutput_),
-      Export_(In_.Store, In_.GalleryId, Output_, In_.Settings, In_.Flags) {}
+      Export_(In_.Store, In_.GalleryId, Output_, In_.Settings, In_.Flags) {
+    PlanPictures();
+}
 
 PageGenerator::PageGenerator(Inputs inputs, OutputFolder& output)
     : In_(std::move(inputs)), Target_(output.Target()), Output_(output),
-      Export_(In_.Store, In_.GalleryId, Output_, In_.Settings, In_.Flags) {}
+      Export_(In_.Store, In_.GalleryId, Output_, In_.Settings, In_.Flags) {
+    PlanPictures();
+}
+
+void PageGenerator::PlanPictures() {
+    // Pages are written in page order, and the first language of a page exports its slots.
+    std::vector<int> numbers;
+    for (int number = 1; number <= In_.PageCount * 12; ++number)
+        numbers.push_back(number);
+    Export_.MakeAhead(numbers, In_.Workers);
+}
 
 std::string PageGenerator::PageFileName(int page, int language) {
     if (page == 1)

@@ -27,6 +27,9 @@ public:
         std::filesystem::path FramesFolder; // the program's frames
         FlagPicture Flags;
         std::function<void()> SlotDone; // one step of the progress per slot
+        // Threads making the pictures of the pages ahead of their pages, in page order:
+        // the files are the same as with 1, written in the same order.
+        int Workers = 1;
     };
 
     // Writes into the settings' target folder through an output folder of its own.
@@ -46,6 +49,7 @@ public:
     static std::string PageFileName(int page, int language);
 
 private:
+    void PlanPictures();
     std::string LanguageSwitchEntry(int language);
 
     Inputs In_;

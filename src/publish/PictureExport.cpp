@@ -38,58 +38,126 @@ void PictureExport::Save(const TJPEGImage& picture, const std::string& file) con
     Output_.Write(file, picture.WithQuality(Quality_).SaveToBytes());
 }
 
-bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int number) {
-    const auto stored = Store_.PictureForPage(GalleryId_, number);
-    if (!stored)
-        return false;
-    if (stored->empty()) {
-        Problems_.push_back("Picture " + std::to_string(number) + " has no stored picture.");
-        return false;
+PictureExport::~PictureExport() = default;
+
+void PictureExport::MakeAhead(const std::vector<int>& numbers, int workers) {
+    if (workers <= 1)
+        return;
+    Planned_.assign(numbers.begin(), numbers.end());
+    Workers_ = std::make_unique<OrderedWork<SlotSource, SlotFiles>>(
+        workers, [this](SlotSource& source) { return MakeSlotFiles(source, true, true); });
+}
+
+void PictureExport::FeedWorkers() {
+    // One waiting beyond the busy workers, so none idles while this thread writes.
+    const std::size_t enough = static_cast<std::size_t>(Workers_->Workers()) + 1;
+    while (!Planned_.empty() && Workers_->Pending() < enough) {
+        const int number = Planned_.front();
+        Planned_.pop_front();
+        auto stored = Store_.PictureForPage(GalleryId_, number);
+        Ahead ahead{number, stored.has_value(), stored && !stored->empty()};
+        if (ahead.Picture)
+            Workers_->Submit({number, std::move(*stored), Store_.ThumbForPage(GalleryId_, number)});
+        Handed_.push_back(ahead);
     }
+}
+
+std::optional<PictureExport::Ahead> PictureExport::TakeAhead(int number) {
+    if (!Workers_)
+        return std::nullopt;
+    FeedWorkers();
+    if (Handed_.empty() || Handed_.front().Number != number)
+        return std::nullopt;
+    const Ahead ahead = Handed_.front();
+    Handed_.pop_front();
+    return ahead;
+}
+
+PictureExport::SlotFiles PictureExport::MakeSlotFiles(const SlotSource& source, bool pictures,
+                                                      bool thumb) const {
+    SlotFiles files;
+    try {
+        TJPEGImage picture;
+        picture.SetQuality(Quality_);
+        picture.LoadFromBytes(source.Pic);
+        if (pictures) {
+            // The page picture is made from the enlarged one in memory, never decoded again.
+            FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),
+                    static_cast<unsigned>(BigHeight_));
+            PadToBox(picture, BigWidth_, BigHeight_, White, false);
+            files.Big = picture.WithQuality(Quality_).SaveToBytes();
+            FitJpeg(picture, picture, static_cast<unsigned>(SmallWidth_),
+                    static_cast<unsigned>(SmallHeight_));
+            PadToBox(picture, SmallWidth_, SmallHeight_,
+                     Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White,
+                     false);
+            files.Page = picture.WithQuality(Quality_).SaveToBytes();
+        }
+        if (thumb) {
+            TJPEGImage small;
+            if (!source.Thumb.empty()) {
+                small.LoadFromBytes(source.Thumb);
+            } else {
+                TJPEGImage full;
+                full.LoadFromBytes(source.Pic);
+                FitJpeg(full, small, ThumbSize, ThumbSize);
+            }
+            PadToBox(small, ThumbSize, ThumbSize, ResolveColor(Settings_.LeftColor), true);
+            files.Thumb = small.WithQuality(Quality_).SaveToBytes();
+        }
+    } catch (const EImageError& e) {
+        throw EImageError("Picture " + std::to_string(source.Number) +
+                          " cannot be published: " + e.what());
+    }
+    return files;
+}
+
+bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int number) {
     const std::string name = pageFolder + "/Image" + std::to_string(slot);
     const std::string page = name + ".jpg";
     const std::string big = name + "_org.jpg";
     const std::string thumb = pageFolder + "/tn_Image" + std::to_string(slot) + ".jpg";
     const bool needPictures = !Has(page);
     const bool needThumb = !Has(thumb);
-    if (!needPictures && !needThumb)
-        return true;
+    // The other language of a page: its pictures are there, and whether the number holds
+    // one was read when they were written.
+    if (const auto known = Occupied_.find(number);
+        known != Occupied_.end() && !needPictures && !needThumb)
+        return known->second;
 
-    try {
-        TJPEGImage picture;
-        picture.SetQuality(Quality_);
-        picture.LoadFromBytes(*stored);
-        if (needPictures) {
-            // The page picture is made from the enlarged one in memory, never decoded again.
-            FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),
-                    static_cast<unsigned>(BigHeight_));
-            PadToBox(picture, BigWidth_, BigHeight_, White, false);
-            Save(picture, big);
-            FitJpeg(picture, picture, static_cast<unsigned>(SmallWidth_),
-                    static_cast<unsigned>(SmallHeight_));
-            PadToBox(picture, SmallWidth_, SmallHeight_,
-                     Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White,
-                     false);
-            Save(picture, page);
+    SlotFiles files;
+    if (const auto ahead = TakeAhead(number)) {
+        if (ahead->Picture) {
+            files = Workers_->Take();
+            FeedWorkers(); // the workers go on while this thread writes
         }
-        if (needThumb) {
-            TJPEGImage small;
-            const std::string storedThumb = Store_.ThumbForPage(GalleryId_, number);
-            if (!storedThumb.empty()) {
-                small.LoadFromBytes(storedThumb);
-            } else {
-                TJPEGImage full;
-                full.LoadFromBytes(*stored);
-                FitJpeg(full, small, ThumbSize, ThumbSize);
-            }
-            PadToBox(small, ThumbSize, ThumbSize, ResolveColor(Settings_.LeftColor), true);
-            Save(small, thumb);
+        if (!ahead->Row)
+            return Occupied_[number] = false;
+        if (!ahead->Picture) {
+            Problems_.push_back("Picture " + std::to_string(number) + " has no stored picture.");
+            return Occupied_[number] = false;
         }
-    } catch (const EImageError& e) {
-        throw EImageError("Picture " + std::to_string(number) +
-                          " cannot be published: " + e.what());
+    } else {
+        auto stored = Store_.PictureForPage(GalleryId_, number);
+        if (!stored)
+            return Occupied_[number] = false;
+        if (stored->empty()) {
+            Problems_.push_back("Picture " + std::to_string(number) + " has no stored picture.");
+            return Occupied_[number] = false;
+        }
+        if (!needPictures && !needThumb)
+            return Occupied_[number] = true;
+        files = MakeSlotFiles(
+            {number, std::move(*stored), needThumb ? Store_.ThumbForPage(GalleryId_, number) : ""},
+            needPictures, needThumb);
     }
-    return true;
+    if (needPictures) {
+        Output_.Write(big, files.Big);
+        Output_.Write(page, files.Page);
+    }
+    if (needThumb)
+        Output_.Write(thumb, files.Thumb);
+    return Occupied_[number] = true;
 }
 
 void PictureExport::BlankThumbnail() {

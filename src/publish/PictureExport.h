@@ -3,10 +3,14 @@
 #include "Bitmap.h"
 #include "GallerySettings.h"
 #include "GalleryStore.h"
+#include "OrderedWork.h"
 #include "OutputFolder.h"
 
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,15 @@ class PictureExport {
 public:
     PictureExport(GalleryStore& store, std::string galleryId, OutputFolder& output,
                   const GallerySettings& settings, FlagPicture flags);
+    ~PictureExport();
+    PictureExport(const PictureExport&) = delete;
+    PictureExport& operator=(const PictureExport&) = delete;
+
+    // The numbers ExportSlot will be asked for first, in that order: their pictures are
+    // made ahead on workers threads while this thread writes, and written in the same
+    // order and with the same bytes as without. A number asked out of turn is made then.
+    // Only this thread reads the database; at most workers pictures are decoded at once.
+    void MakeAhead(const std::vector<int>& numbers, int workers);
 
     // The picture of number in slot of the page folder: the enlarged picture, the page
     // picture and the thumbnail. False when the number holds no picture; a row without
@@ -36,6 +49,28 @@ public:
     const std::vector<std::string>& Problems() const { return Problems_; }
 
 private:
+    struct SlotSource {
+        int Number = 0;
+        std::string Pic;
+        std::string Thumb; // empty: made from Pic
+    };
+    struct SlotFiles {
+        std::string Big, Page, Thumb;
+    };
+    // The files asked for; safe on any thread: it reads nothing but its source and the
+    // export's fixed sizes and colours.
+    SlotFiles MakeSlotFiles(const SlotSource& source, bool pictures, bool thumb) const;
+    // Planned numbers' rows are read and their pictures handed to the workers while
+    // fewer are waiting than keep every worker busy.
+    void FeedWorkers();
+    struct Ahead {
+        int Number = 0;
+        bool Row = false;     // the number has a row
+        bool Picture = false; // and the row a stored picture, handed to the workers
+    };
+    // The next planned number when it is number, taken from the plan.
+    std::optional<Ahead> TakeAhead(int number);
+
     // Whether this run has the file already (written and not removed since).
     bool Has(const std::string& file) const;
     void Save(const TJPEGImage& picture, const std::string& file) const;
@@ -48,6 +83,10 @@ private:
     int Quality_;
     int SmallWidth_, SmallHeight_, BigWidth_, BigHeight_;
     std::vector<std::string> Problems_;
+    std::map<int, bool> Occupied_; // numbers exported this run
+    std::deque<int> Planned_;      // not handed to the workers yet
+    std::deque<Ahead> Handed_;     // handed, in order
+    std::unique_ptr<OrderedWork<SlotSource, SlotFiles>> Workers_;
 };
 
 } // namespace picturon
