@@ -2,8 +2,12 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace picturon {
 
@@ -11,7 +15,15 @@ struct CurlFtpClient::Handle {
     CURL* Curl = nullptr;
     curl_slist* Commands = nullptr;
     char Error[CURL_ERROR_SIZE] = {};
+    std::vector<curl_socket_t> Sockets; // the control and data connections open now
+    // A request was cancelled or lost its connection: the server may never answer again.
+    bool Broken = false;
     ~Handle() {
+        // Closing says QUIT and waits for the answer, for the whole response time; on a
+        // broken connection the wait is cut short by shutting the sockets first.
+        if (Broken)
+            for (const curl_socket_t socket : Sockets)
+                shutdown(socket, SHUT_RDWR);
         curl_slist_free_all(Commands);
         if (Curl)
             curl_easy_cleanup(Curl);
@@ -62,6 +74,17 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
 int CheckCancel(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto& cancelled = *static_cast<std::function<bool()>*>(data);
     return cancelled && cancelled() ? 1 : 0;
+}
+
+int RememberSocket(void* handle, curl_socket_t socket, curlsocktype) {
+    static_cast<std::vector<curl_socket_t>*>(handle)->push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int CloseSocket(void* handle, curl_socket_t socket) {
+    auto& sockets = *static_cast<std::vector<curl_socket_t>*>(handle);
+    sockets.erase(std::remove(sockets.begin(), sockets.end(), socket), sockets.end());
+    return close(socket);
 }
 
 // Failures after which the next request would meet the same dead or stalled connection.
@@ -129,10 +152,14 @@ void CurlFtpClient::Perform(const std::string& what) {
         return;
     const std::string message =
         what + ": " + (Handle_->Error[0] ? Handle_->Error : curl_easy_strerror(result));
-    if (result == CURLE_ABORTED_BY_CALLBACK)
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        Handle_->Broken = true;
         throw ETransferCancelled(what + ": cancelled");
-    if (LosesConnection(result))
+    }
+    if (LosesConnection(result)) {
+        Handle_->Broken = true;
         throw EConnectionLost(message);
+    }
     throw Error(message);
 }
 
@@ -157,6 +184,10 @@ void CurlFtpClient::Connect(const std::string& server, const std::string& user,
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &Cancelled_);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, RememberSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &Handle_->Sockets);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &Handle_->Sockets);
     if (!passive)
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     // Logging in on the login folder tells at once whether server, user and password work.
@@ -212,6 +243,10 @@ void CurlFtpClient::SendFile(const std::filesystem::path& local, const std::stri
 }
 
 void CurlFtpClient::Disconnect() {
+    // Closing says QUIT and waits for the answer: a stalled server would hold it for the
+    // whole response time, and a live one answers at once.
+    if (Handle_ && Handle_->Curl)
+        curl_easy_setopt(Handle_->Curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
     if (Handle_)
         Handle_ = std::make_unique<Handle>();
 }

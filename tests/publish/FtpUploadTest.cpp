@@ -102,7 +102,7 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
     fs::remove_all(dir / "site");
     fs::create_directories(dir / "site");
     fixtures::WriteBytes(dir / "site" / "big.jpg", std::string(16 << 20, 'x'));
-    FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::Stalling);
+    FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::StallsAfterAMegabyte);
     CurlFtpClient stalled;
     stalled.Connect(stalling.Address(), stalling.User, stalling.Password, true);
     std::atomic<bool> cancel = false;
@@ -112,6 +112,7 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
     });
     const auto started = std::chrono::steady_clock::now();
     const auto report = Upload(stalled, "", {{}, [&] { return cancel.load(); }});
+    stalled.Disconnect(); // without waiting for the stalled server's goodbye
     user.join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
     EXPECT_TRUE(report.Cancelled);
@@ -120,10 +121,13 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
 
 TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
     fixtures::WriteBytes(dir / "site" / "big.jpg", std::string(16 << 20, 'x'));
-    FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::Stalling);
+    FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::StallsAfterAMegabyte);
     CurlFtpClient client({5, 60, 1});
     client.Connect(stalling.Address(), stalling.User, stalling.Password, true);
+    const auto started = std::chrono::steady_clock::now();
     const auto report = Upload(client, "");
+    client.Disconnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_TRUE(report.ConnectionLost);
     EXPECT_EQ(report.Summary, std::to_string(report.Sent) + " of " + std::to_string(report.Files) +
                                   " files sent; connection lost");

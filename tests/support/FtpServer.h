@@ -7,11 +7,12 @@
 #include <vector>
 
 // A real FTP server (Debian's pyftpdlib) on 127.0.0.1 serving a folder, for one test.
-// A stalling one stands still once an upload passed its first megabyte, as behind a dead
-// network link: smaller files arrive, a larger one never completes.
+// A stalling one stands still, as behind a dead network link, once an upload passed its
+// first megabyte (smaller files arrive, a larger one never completes) or at the first
+// byte of data.
 class FtpServer {
 public:
-    enum class Kind { Working, Stalling };
+    enum class Kind { Working, StallsAfterAMegabyte, StallsAtOnce };
 
     FtpServer(const std::filesystem::path& root, std::string user, std::string password,
               Kind kind = Kind::Working)
@@ -25,11 +26,14 @@ public:
 
 private:
     std::vector<std::string> Command(Kind kind, const std::filesystem::path& root) const {
+        const std::string port = std::to_string(Port);
         if (kind == Kind::Working)
-            return {"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p",
-                    std::to_string(Port), "-w", "-d", root.string(), "-u", User, "-P", Password};
-        return {"/usr/bin/python3", "-c", StallingScript, std::to_string(Port), root.string(), User,
-                Password};
+            return {
+                "/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", port, "-w", "-d",
+                root.string(),      "-u", User,        "-P", Password};
+        const std::string stallAt = kind == Kind::StallsAtOnce ? "0" : "1048576";
+        return {"/usr/bin/python3", "-c", StallingScript, port,
+                root.string(),      User, Password,       stallAt};
     }
 
     static constexpr const char* StallingScript = R"(
@@ -39,7 +43,7 @@ from pyftpdlib.handlers import FTPHandler, DTPHandler
 from pyftpdlib.servers import FTPServer
 class StallingDTPHandler(DTPHandler):
     def handle_read(self):
-        if self.tot_bytes_received > 1 << 20:
+        if self.tot_bytes_received >= int(sys.argv[5]):
             time.sleep(3600)
         DTPHandler.handle_read(self)
     handle_read_event = handle_read

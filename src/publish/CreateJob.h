@@ -1,0 +1,53 @@
+#pragma once
+
+#include "BackgroundJob.h"
+#include "GallerySettings.h"
+#include "MegaIni.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The create run off the interface thread. It owns copies of everything it reads and a
+// connection of its own to the database, so the window goes on while it runs.
+class CreateJob : public BackgroundJob {
+public:
+    struct Inputs {
+        std::filesystem::path DatabasePath;
+        std::string GalleryId;
+        TMegaIni Texts; // the gallery's settings document with the picture texts
+        GallerySettings Settings;
+        int PageCount = 1;
+        std::filesystem::path FramesFolder;
+        std::filesystem::path FlagsFolder; // holding "flags/NNN.png"
+        std::filesystem::path HomeFolder;
+        std::filesystem::path DataFolder;
+        // The user agreed to write into a folder of files Picturon did not write.
+        bool WriteAmongOtherFiles = false;
+    };
+
+    enum class Outcome { Running, Done, Cancelled, Failed };
+
+    explicit CreateJob(Inputs inputs) : In_(std::move(inputs)) {}
+
+    void Run(const std::function<void(int percent)>& progress) override;
+
+    // What came of the run, once it has ended.
+    Outcome Result() const { return Result_; }
+    // Why the run failed.
+    const std::string& Problem() const { return Problem_; }
+    // Pictures left out, each once.
+    const std::vector<std::string>& LeftOut() const { return LeftOut_; }
+    // The index page of the first language written.
+    std::filesystem::path IndexPage() const;
+
+private:
+    Inputs In_;
+    Outcome Result_ = Outcome::Running;
+    std::string Problem_;
+    std::vector<std::string> LeftOut_;
+};
+
+} // namespace picturon

@@ -1,0 +1,254 @@
+#include "GalleryDialog.h"
+
+#include "CreateRun.h"
+#include "Errors.h"
+#include "NumberFields.h"
+#include "PictureFile.h"
+#include "SystemColors.h"
+
+#include <algorithm>
+
+namespace picturon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int32_t ShapeColor(const GallerySettings& s, ColorShape shape) {
+    switch (shape) {
+    case ColorShape::Top:
+        return s.TopColor;
+    case ColorShape::Left:
+        return s.LeftColor;
+    case ColorShape::Center:
+        return s.CenterColor;
+    case ColorShape::Bottom:
+        return s.BottomColor;
+    case ColorShape::Background:
+        return s.BackgroundColor;
+    }
+    return s.TopColor;
+}
+
+std::string Replaced(std::string text, std::string_view placeholder, const std::string& value) {
+    if (const auto at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+} // namespace
+
+void GalleryDialog::FormCreate() {
+    S_.View.ShowSettingsPage("pnlTranslations", "");
+    Frames_ = ListFrames(F_.Resources / "Frames");
+    S_.View.ShowFrameList(Frames_);
+    S_.View.Translate();
+    ReadSettings();
+    MenuButtonClick("btnTranslations");
+    for (const std::string word : {"LangWord", "PageWord", "CloseWord"})
+        S_.View.SetCaption("lbl" + word + "2", S_.View.Caption("lbl" + word + "1"));
+    UpdateButtons();
+}
+
+void GalleryDialog::ReadSettings() {
+    const GallerySettings s =
+        ReadGallerySettings(S_.State.GalleryIni, S_.Passwords, S_.State.GalleryId);
+    S_.View.ShowSettings(s);
+    TargetChanged(s.TargetDirectory);
+    FrameChoiceClick(s.PictureFrame);
+    const auto frame = std::find(Frames_.begin(), Frames_.end(), ChooseFrame(Frames_, s.FrameName));
+    if (frame == Frames_.end())
+        return;
+    const auto index = static_cast<int>(frame - Frames_.begin());
+    S_.View.SelectFrame(index);
+    try {
+        FrameListClick(index);
+    } catch (const std::exception& e) {
+        S_.Ask.Inform(e.what(), ErrorCaption());
+    }
+}
+
+bool GalleryDialog::FormClose() {
+    if (Working())
+        return false;
+    WriteGallerySettings(S_.State.GalleryIni, S_.View.FieldSettings(), S_.Passwords,
+                         S_.State.GalleryId);
+    S_.Gallery.SaveGallerySettings();
+    return true;
+}
+
+void GalleryDialog::MenuButtonClick(const std::string& button) {
+    if (!button.starts_with("btn"))
+        return;
+    S_.View.ShowSettingsPage("pnl" + button.substr(3), S_.View.Caption(button));
+}
+
+void GalleryDialog::TargetChanged(const std::string& target) {
+    Target_ = target;
+    UpdateButtons();
+}
+
+void GalleryDialog::FrameChoiceClick(int frame) {
+    S_.View.ShowFrameChoice(frame == 1);
+}
+
+void GalleryDialog::FrameListClick(int index) {
+    if (index < 0 || index >= static_cast<int>(Frames_.size()))
+        return;
+    const fs::path folder = F_.Resources / "Frames" / Frames_[static_cast<std::size_t>(index)];
+    std::array<Bitmap, FramePieces.size()> pieces;
+    std::array<PieceSize, FramePieces.size()> sizes{};
+    std::string problem;
+    for (std::size_t i = 0; i < FramePieces.size() && problem.empty(); ++i) {
+        try {
+            PictureToBitmap24(DecodePictureFile(folder / FramePieces[i]), pieces[i]);
+            sizes[i] = {pieces[i].Width(), pieces[i].Height()};
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    // The form's grid: the ring starts 8 pixels from the preview's edges.
+    const auto places = FramePreviewLayout(sizes, 8, 8);
+    for (std::size_t i = 0; i < FramePieces.size(); ++i)
+        S_.View.ShowFramePiece(static_cast<int>(i), pieces[i], places[i]);
+    if (!problem.empty())
+        throw Error(Message("The frame cannot be shown:") + "\n\n" + problem);
+}
+
+void GalleryDialog::ColorShapeClick(ColorShape shape) {
+    // The dialog opens with the colour it gave last; before that with the shape's.
+    const Rgb shown =
+        ResolveColor(LastColor_ ? *LastColor_ : ShapeColor(S_.View.FieldSettings(), shape));
+    const auto chosen = S_.View.ChooseColor(shown.R | shown.G << 8 | shown.B << 16);
+    if (!chosen)
+        return;
+    LastColor_ = *chosen;
+    S_.View.SetShapeColor(shape, *chosen);
+}
+
+void GalleryDialog::OpenBackgroundPictureClick() {
+    const fs::path file = S_.View.ChooseBackgroundPicture();
+    if (file.empty())
+        return;
+    TJPEGImage picture;
+    picture.SetQuality(100);
+    LoadJpegFromFile(picture, file);
+    S_.View.ShowBackgroundPicture(picture);
+}
+
+void GalleryDialog::CreateStartClick() {
+    if (Working())
+        return;
+    const GallerySettings s = S_.View.FieldSettings();
+    if (const auto bad = FirstBadNumberField(s)) {
+        const std::string key = bad->Highest == 100
+                                    ? "Please enter a whole number from 1 to 100 for \"%s\"."
+                                    : "Please enter a whole number from 1 to 65500 for \"%s\".";
+        S_.Ask.Inform(Replaced(Message(key), "%s", S_.Texts.LangText("Captions", bad->Caption)),
+                      ErrorCaption());
+        return;
+    }
+    if (s.TargetDirectory.empty())
+        return;
+    bool amongOtherFiles = false;
+    if (CreateRun::NeedsConfirmation(s.TargetDirectory)) {
+        if (!S_.Ask.Confirm(Replaced(Message("The folder \"%s\" holds files that Picturon did not "
+                                             "write. Write the gallery into it anyway? Only files "
+                                             "with the gallery's own names are replaced; nothing "
+                                             "else is changed or removed."),
+                                     "%s", s.TargetDirectory)))
+            return;
+        amongOtherFiles = true;
+    }
+    PreviewCreated_ = s.Autostart;
+    Create_ = std::make_shared<CreateJob>(
+        CreateJob::Inputs{S_.State.GalleryDb().Path(), S_.State.GalleryId, S_.State.GalleryIni, s,
+                          PageCount_, F_.Resources / "Frames", F_.Resources / "Data", F_.HomeFolder,
+                          F_.DataFolder, amongOtherFiles});
+    Creating_ = true;
+    UpdateButtons();
+    S_.View.SetCreateProgress(0);
+    S_.View.StartJob(
+        Create_, [this](int percent) { S_.View.SetCreateProgress(percent); },
+        [this] { CreateFinished(); });
+}
+
+void GalleryDialog::CreateCancelClick() {
+    if (Create_)
+        Create_->Cancel();
+}
+
+void GalleryDialog::CreateFinished() {
+    const std::shared_ptr<CreateJob> job = std::move(Create_);
+    Creating_ = false;
+    if (job->Result() == CreateJob::Outcome::Done) {
+        Created_ = true;
+        CreatedFolder_ = job->IndexPage().parent_path();
+    }
+    UpdateButtons();
+    switch (job->Result()) {
+    case CreateJob::Outcome::Done: {
+        S_.View.SetCreateProgress(100);
+        std::string leftOut;
+        for (const auto& line : job->LeftOut())
+            leftOut += "\n" + line;
+        if (!leftOut.empty())
+            S_.Ask.Inform(Message("Some pictures were left out:") + leftOut, "");
+        if (PreviewCreated_)
+            S_.View.OpenDocument(job->IndexPage());
+        break;
+    }
+    case CreateJob::Outcome::Cancelled:
+        S_.Ask.Inform(Message("Creating the gallery was cancelled. The folder keeps the files "
+                              "written so far; the next run completes it."),
+                      "");
+        break;
+    default:
+        S_.Ask.Inform(Message("The gallery could not be created.") + "\n\n" + job->Problem(),
+                      ErrorCaption());
+        break;
+    }
+}
+
+void GalleryDialog::FtpStartClick() {
+    if (Working() || !Created_)
+        return;
+    const GallerySettings s = S_.View.FieldSettings();
+    // The folder the run wrote, whatever the target field says by now.
+    Upload_ = std::make_shared<UploadJob>(
+        FtpTransferRequest{s.Server, s.User, s.Password, s.RemoteDirectory, s.Passive,
+                           CreatedFolder_, F_.FtpLog, S_.View.ShowLogAfterTransfer()},
+        S_.Texts);
+    Uploading_ = true;
+    UpdateButtons();
+    S_.View.SetUploadProgress(0);
+    S_.View.StartJob(
+        Upload_, [this](int percent) { S_.View.SetUploadProgress(percent); },
+        [this] { UploadFinished(); });
+}
+
+void GalleryDialog::FtpCancelClick() {
+    if (Upload_)
+        Upload_->Cancel();
+}
+
+void GalleryDialog::UploadFinished() {
+    const std::shared_ptr<UploadJob> job = std::move(Upload_);
+    Uploading_ = false;
+    UpdateButtons();
+    ReportFtpTransfer(job->Result(), job->Request(), S_.Ask, S_.Texts,
+                      [this](const fs::path& file) { S_.View.OpenDocument(file); });
+}
+
+void GalleryDialog::UpdateButtons() {
+    GalleryDialogButtons b;
+    const bool idle = !Working();
+    b.CreateStart = idle && !Target_.empty();
+    b.CreateCancel = Creating_;
+    b.FtpStart = idle && Created_;
+    b.FtpCancel = Uploading_;
+    b.Back = idle;
+    S_.View.SetButtons(b);
+}
+
+} // namespace picturon

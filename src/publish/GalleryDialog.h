@@ -1,0 +1,90 @@
+#pragma once
+
+#include "AppState.h"
+#include "CreateJob.h"
+#include "GalleryActions.h"
+#include "GalleryDialogView.h"
+#include "PasswordStore.h"
+#include "Prompter.h"
+#include "TranslationScript.h"
+#include "UploadJob.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The rules of the gallery settings dialog: it reads the open gallery's settings into
+// the window when it opens and writes them back when it closes, switches pages, lists
+// and previews frames, checks the sizes, and runs the create run and the upload off the
+// interface thread, enabling the buttons that fit what is going on.
+class GalleryDialog {
+public:
+    struct Services {
+        AppState& State;
+        GalleryActions& Gallery; // stores the settings document
+        GalleryDialogView& View;
+        Prompter& Ask;
+        const Translator& Texts;
+        PasswordStore& Passwords;
+    };
+    struct Folders {
+        std::filesystem::path Resources;  // holding "Frames" and "Data"
+        std::filesystem::path DataFolder; // never a target
+        std::filesystem::path HomeFolder; // never a target
+        std::filesystem::path FtpLog;
+    };
+
+    GalleryDialog(Services services, Folders folders, int pageCount)
+        : S_(services), F_(std::move(folders)), PageCount_(pageCount) {}
+
+    // Prepares the window: page, frames, translation, settings, frame preview. A frame
+    // that cannot be previewed is reported and the rest is still done.
+    void FormCreate();
+    // Back or the close box: writes every setting and stores the settings document.
+    // False while a run or an upload goes on: the dialog then stays open.
+    bool FormClose();
+
+    // A menu button: btnColors shows pnlColors, titled with the button's caption.
+    void MenuButtonClick(const std::string& button);
+    void TargetChanged(const std::string& target);
+    void FrameChoiceClick(int frame);
+    // Loads and arranges the preview of the listed frame; raises when a piece cannot be
+    // read, after showing those read before it.
+    void FrameListClick(int index);
+    void ColorShapeClick(ColorShape shape);
+    void OpenBackgroundPictureClick();
+    void CreateStartClick();
+    void CreateCancelClick();
+    void FtpStartClick();
+    void FtpCancelClick();
+
+    bool Working() const { return Creating_ || Uploading_; }
+    const std::vector<std::string>& Frames() const { return Frames_; }
+
+private:
+    std::string Message(std::string_view key) const { return S_.Texts.LangText("Messages", key); }
+    std::string ErrorCaption() const { return S_.Texts.LangText("Captions", "Error"); }
+    void ReadSettings();
+    void UpdateButtons();
+    void CreateFinished();
+    void UploadFinished();
+
+    Services S_;
+    Folders F_;
+    int PageCount_;
+    std::vector<std::string> Frames_;
+    std::string Target_;
+    std::optional<std::int32_t> LastColor_;
+    std::shared_ptr<CreateJob> Create_;
+    std::shared_ptr<UploadJob> Upload_;
+    bool Creating_ = false, Uploading_ = false;
+    bool Created_ = false; // a run of this opening ended well: the upload may start
+    std::filesystem::path CreatedFolder_;
+    bool PreviewCreated_ = false;
+};
+
+} // namespace picturon

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "BackgroundJob.h"
+#include "Bitmap.h"
+#include "Frames.h"
+#include "GallerySettings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The five colour shapes of the Colors page.
+enum class ColorShape { Top, Left, Center, Bottom, Background };
+
+// Which buttons of the settings dialog can be pressed.
+struct GalleryDialogButtons {
+    bool CreateStart = false, CreateCancel = false;
+    bool FtpStart = false, FtpCancel = false;
+    bool Back = true;
+    friend bool operator==(const GalleryDialogButtons&, const GalleryDialogButtons&) = default;
+};
+
+// The gallery settings dialog as its rules see it: controls addressed by what they hold,
+// and the few questions only the window can ask.
+class GalleryDialogView {
+public:
+    virtual ~GalleryDialogView() = default;
+
+    // Applies the translation script in use to the window.
+    virtual void Translate() = 0;
+    virtual std::string Caption(const std::string& control) const = 0;
+    virtual void SetCaption(const std::string& control, const std::string& caption) = 0;
+    // Shows the page panel of that name with the title above it; hides the others.
+    virtual void ShowSettingsPage(const std::string& panel, const std::string& title) = 0;
+
+    // Every setting into its control, and back.
+    virtual void ShowSettings(const GallerySettings& settings) = 0;
+    virtual GallerySettings FieldSettings() const = 0;
+    virtual bool ShowLogAfterTransfer() const = 0;
+
+    virtual void ShowFrameList(const std::vector<std::string>& frames) = 0;
+    virtual void SelectFrame(int index) = 0;
+    // The frame list and the preview, shown for a graphic frame only.
+    virtual void ShowFrameChoice(bool shown) = 0;
+    // One of the eight preview pieces (in the order of FramePieces); an empty picture
+    // for a piece that could not be loaded.
+    virtual void ShowFramePiece(int piece, const Bitmap& picture, PiecePlace place) = 0;
+    virtual void SetShapeColor(ColorShape shape, std::int32_t color) = 0;
+    virtual void ShowBackgroundPicture(const TJPEGImage& picture) = 0;
+
+    virtual void SetButtons(const GalleryDialogButtons& buttons) = 0;
+    virtual void SetCreateProgress(int percent) = 0;
+    virtual void SetUploadProgress(int percent) = 0;
+
+    // The colour dialog opened with initial (a plain colour); none when cancelled.
+    virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial) = 0;
+    // A picture file for the background; empty when cancelled.
+    virtual std::filesystem::path ChooseBackgroundPicture() = 0;
+    // Opens a page or file with the desktop's program for it.
+    virtual void OpenDocument(const std::filesystem::path& file) = 0;
+
+    // Runs the job off the interface thread; progress and finished are called back on
+    // the interface thread, finished once after the job has ended.
+    virtual void StartJob(std::shared_ptr<BackgroundJob> job, std::function<void(int)> progress,
+                          std::function<void()> finished) = 0;
+};
+
+} // namespace picturon
