@@ -260,8 +260,13 @@ void EditorPage::Connect(Editor& editor, std::function<void(const std::string&)>
     for (int page = 1; page <= 6; ++page)
         click(PageButtons[static_cast<std::size_t>(page)],
               [page](Editor& e) { e.PageButtonClick(page); });
-    connect(RunGallery, &QPushButton::clicked, this,
-            [this] { Act([&] { Editor_->PrepareGenerate(); }); });
+    connect(RunGallery, &QPushButton::clicked, this, [this] {
+        Act([&] {
+            const int pages = Editor_->PrepareGenerate();
+            if (OpenGallerySettings)
+                OpenGallerySettings(pages);
+        });
+    });
     const auto changed = [this] {
         if (!Filling_ && Editor_)
             Editor_->FieldsChanged();

@@ -77,6 +77,9 @@ public:
     std::array<QToolButton*, 7> PageButtons{}; // 1 to 6
     QPushButton* RunGallery;
     QProgressBar* ImportProgress = nullptr; // the options page's gauge
+    // Opens the gallery settings dialog for the editor's page count, once "Generate
+    // gallery" has stored the texts.
+    std::function<void(int pageCount)> OpenGallerySettings;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "GalleryId.h"
 #include "GalleryImport.h"
 #include "SystemColors.h"
+#include "settings/GallerySettingsDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,7 +57,8 @@ QColor ScreenColor(std::int32_t color) {
 } // namespace
 
 MainWindow::MainWindow(RunFolders folders)
-    : Ask_(StartOptions_, this), Passwords_(Keyring_, Ask_, Texts_) {
+    : Resources_(folders.ResourceFolder), Home_(folders.Environment.Home),
+      Ask_(StartOptions_, this), Passwords_(Keyring_, Ask_, Texts_) {
     setObjectName("frmMain");
     setWindowTitle("Picturon");
     resize(640, 480);
@@ -111,6 +113,7 @@ MainWindow::MainWindow(RunFolders folders)
             SetTitle(title);
         },
         [this](const std::function<void()>& action) { Guard(action); });
+    EditorPage_->OpenGallerySettings = [this](int pages) { OpenGallerySettings(pages); };
     Ask_.SetOptions(Run_->DialogOptions());
 
     GalleryProjects& projects = Run_->Projects();
@@ -334,6 +337,14 @@ void MainWindow::PickColor(QFrame* swatch) {
         Run_->SetMessageStartColor(color);
     else
         Run_->SetMessageEndColor(color);
+}
+
+void MainWindow::OpenGallerySettings(int pageCount) {
+    const DataFolders& folders = Run_->Folders().value();
+    GallerySettingsDialog dialog(
+        {State_, Run_->Projects(), Texts_, Passwords_, Run_->DialogOptions()},
+        {Resources_, folders.DataFolder(), Home_, folders.FtpLogPath()}, pageCount, this);
+    dialog.exec();
 }
 
 void MainWindow::ImportDataFile() {

@@ -105,9 +105,13 @@ private:
     void ShowCaptionPage(Page page, const QToolButton* button);
     void PickColor(QFrame* swatch);
     void ImportDataFile();
+    // The gallery settings dialog, shown until the user leaves it.
+    void OpenGallerySettings(int pageCount);
     // Runs a user action; an error it raises is shown to the user.
     void Guard(const std::function<void()>& action);
 
+    std::filesystem::path Resources_; // the frames and flags of the settings dialog
+    std::filesystem::path Home_;      // never a gallery's target
     AppState State_;
     Translator Texts_;
     SystemClock Clock_;

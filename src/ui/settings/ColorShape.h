@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFrame>
+#include <cstdint>
+#include <functional>
+
+namespace picturon::ui {
+
+// A coloured rectangle the user clicks to choose its colour; it holds the colour value
+// (a system colour too) and paints what that value shows.
+class ColorShapeWidget : public QFrame {
+public:
+    explicit ColorShapeWidget(QWidget* parent);
+
+    std::int32_t Color() const { return Color_; }
+    void SetColor(std::int32_t color);
+    std::function<void()> OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::int32_t Color_ = 0;
+};
+
+} // namespace picturon::ui

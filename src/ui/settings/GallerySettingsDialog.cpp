@@ -1,0 +1,453 @@
+#include "settings/GallerySettingsDialog.h"
+
+#include "FlagPictures.h"
+#include "NumberFields.h"
+#include "PictureImage.h"
+#include "SystemColors.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace picturon::ui {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+// The dialog as the translation script sees it.
+class DialogTexts : public TranslatableWindow {
+public:
+    DialogTexts(QWidget& window, const ControlRegistry& controls)
+        : Window_(window), Controls_(controls) {}
+    std::string Name() const override { return "frmGallery"; }
+    std::string Title() const override { return S(Window_.windowTitle()); }
+    void SetTitle(const std::string& title) override { Window_.setWindowTitle(Q(title)); }
+    std::vector<TranslatableControl*> Controls() override { return Controls_.Controls(); }
+
+private:
+    QWidget& Window_;
+    const ControlRegistry& Controls_;
+};
+
+QFont Bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+void Paint(QWidget* widget, QColor background, QColor text = Qt::black) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folders folders,
+                                             int pageCount, QWidget* parent)
+    : QDialog(parent), S_(shared), Ask_(shared.DialogOptions, this) {
+    setObjectName("frmGallery");
+    setWindowTitle("Gallery Settings");
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* menu = Controls_.Add(new QWidget(this), "pnlMenu", ControlKind::Panel);
+    QLabel* caption = BuildMenu(menu);
+    auto* main = Controls_.Add(new QWidget(this), "pnlMain", ControlKind::Panel);
+    Title_ = Controls_.Add(new QLabel(main), "pnlMainTitle", ControlKind::Label);
+    Title_->setFixedHeight(17);
+    Title_->setAlignment(Qt::AlignCenter);
+    Title_->setFont(Bold(Title_->font()));
+    Paint(Title_, Qt::white);
+    Stack_ = new QStackedWidget(main);
+    Pages_ = std::make_unique<SettingsPages>(Stack_, Controls_,
+                                             FlagsFromFolder(folders.Resources / "Data"));
+    auto* bottom = Controls_.Add(new QWidget(main), "pnlBottom", ControlKind::Panel);
+    Back_ = Controls_.Add(new QPushButton("Back", bottom), "btnExit", ControlKind::Button);
+    Back_->setIcon(QIcon::fromTheme("go-previous", style()->standardIcon(QStyle::SP_ArrowBack)));
+    auto* bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(8, 4, 8, 8);
+    bottomRow->addStretch();
+    bottomRow->addWidget(Back_);
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Title_);
+    column->addWidget(Stack_, 1);
+    column->addWidget(bottom);
+    row->addWidget(menu);
+    row->addWidget(main, 1);
+
+    Rules_ = std::make_unique<GalleryDialog>(
+        GalleryDialog::Services{S_.State, S_.Gallery, *this, Ask_, S_.Texts, S_.Passwords},
+        std::move(folders), pageCount);
+    GalleryDialog& rules = *Rules_;
+    SettingsPages& p = *Pages_;
+    for (QToolButton* button : MenuButtons_)
+        connect(button, &QToolButton::clicked, this,
+                [&rules, button] { rules.MenuButtonClick(S(button->objectName())); });
+    connect(Back_, &QPushButton::clicked, this, &QDialog::close);
+    connect(p.LocalDirectory, &QLineEdit::textChanged, this,
+            [&rules](const QString& text) { rules.TargetChanged(S(text)); });
+    connect(p.UseFrame, &QButtonGroup::idClicked, this,
+            [&rules](int frame) { rules.FrameChoiceClick(frame); });
+    connect(p.FrameList, &QListWidget::currentRowChanged, this,
+            [this](int index) { Guard([&] { Rules_->FrameListClick(index); }); });
+    const std::pair<ColorShapeWidget*, ColorShape> shapes[] = {{p.ColorTop, ColorShape::Top},
+                                                               {p.ColorLeft, ColorShape::Left},
+                                                               {p.ColorCenter, ColorShape::Center},
+                                                               {p.ColorBottom, ColorShape::Bottom},
+                                                               {p.BgColor, ColorShape::Background}};
+    for (const auto& [widget, shape] : shapes)
+        widget->OnClick = [this, which = shape] { Guard([&] { Rules_->ColorShapeClick(which); }); };
+    connect(p.OpenBgPicture, &QToolButton::clicked, this,
+            [this] { Guard([&] { Rules_->OpenBackgroundPictureClick(); }); });
+    for (QLineEdit* number :
+         {p.SmallWidth, p.SmallHeight, p.BigWidth, p.BigHeight, p.OutputQuality})
+        number->installEventFilter(this);
+    connect(p.ChooseLocalDirectory, &QToolButton::clicked, this, [this] { ChooseTargetFolder(); });
+    connect(p.CreateStart, &QPushButton::clicked, this,
+            [this] { Guard([&] { Rules_->CreateStartClick(); }); });
+    connect(p.CreateCancel, &QPushButton::clicked, this, [&rules] { rules.CreateCancelClick(); });
+    connect(p.FtpStart, &QPushButton::clicked, this,
+            [this] { Guard([&] { Rules_->FtpStartClick(); }); });
+    connect(p.FtpCancel, &QPushButton::clicked, this, [&rules] { rules.FtpCancelClick(); });
+
+    Guard([&] { rules.FormCreate(); });
+    FitMenu(menu, caption);
+    // A fixed border, as large as the longest translation needs.
+    setFixedSize(sizeHint().expandedTo(QSize(462, 442)));
+}
+
+void GallerySettingsDialog::FitMenu(QWidget* menu, QLabel* caption) {
+    // The buttons widen for a longer caption instead of cutting it.
+    int width = 80;
+    for (const QToolButton* button : MenuButtons_)
+        width = std::max(width, button->sizeHint().width());
+    for (std::size_t i = 0; i < MenuButtons_.size(); ++i)
+        MenuButtons_[i]->setGeometry(10, 20 + 56 * static_cast<int>(i), width, 53);
+    menu->setFixedWidth(width + 20);
+    caption->setGeometry(0, 0, width + 20, 17);
+}
+
+QLabel* GallerySettingsDialog::BuildMenu(QWidget* menu) {
+    menu->setFont(Bold(menu->font()));
+    Paint(menu, QColor(0xA6, 0xCA, 0xF0));
+    auto* caption = Controls_.Add(new QLabel("Menu", menu), "pnlMenuCaption", ControlKind::Label);
+    caption->setAlignment(Qt::AlignCenter);
+    Paint(caption, QColor(0, 0, 0x80), Qt::white);
+    const struct {
+        const char *Name, *Caption, *Theme;
+        QStyle::StandardPixmap Fallback;
+    } buttons[] = {
+        {"btnTranslations", "Translations", "preferences-desktop-locale",
+         QStyle::SP_FileDialogInfoView},
+        {"btnColors", "Colors", "preferences-desktop-color", QStyle::SP_DesktopIcon},
+        {"btnFrame", "Frame", "insert-image", QStyle::SP_FileDialogContentsView},
+        {"btnMisc", "Misc", "preferences-other", QStyle::SP_FileDialogDetailedView},
+        {"btnCreate", "Create", "document-save", QStyle::SP_DialogSaveButton},
+        {"btnFTP", "FTP", "network-server", QStyle::SP_DriveNetIcon},
+    };
+    for (std::size_t i = 0; i < MenuButtons_.size(); ++i) {
+        auto* button = Controls_.Add(new QToolButton(menu), buttons[i].Name, ControlKind::Button);
+        button->setText(buttons[i].Caption);
+        button->setIcon(
+            QIcon::fromTheme(buttons[i].Theme, style()->standardIcon(buttons[i].Fallback)));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        MenuButtons_[i] = button;
+    }
+    return caption;
+}
+
+void GallerySettingsDialog::Translate() {
+    DialogTexts texts(*this, Controls_);
+    TranslateForm(
+        texts, TranslationScript::FromFile(S_.Texts.ActiveLanguageFile()),
+        [this](const std::string& message) { QMessageBox::warning(this, "Picturon", Q(message)); });
+}
+
+std::string GallerySettingsDialog::Caption(const std::string& control) const {
+    const QWidget* widget = findChild<QWidget*>(Q(control));
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return S(button->text());
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return S(label->text());
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return S(group->title());
+    return {};
+}
+
+void GallerySettingsDialog::SetCaption(const std::string& control, const std::string& caption) {
+    QWidget* widget = findChild<QWidget*>(Q(control));
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(Q(caption));
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(Q(caption));
+}
+
+void GallerySettingsDialog::ShowSettingsPage(const std::string& panel, const std::string& title) {
+    for (QWidget* page : Pages_->Panels)
+        if (page->objectName() == Q(panel))
+            Stack_->setCurrentWidget(page);
+    Title_->setText(Q(title));
+}
+
+void GallerySettingsDialog::ShowSettings(const GallerySettings& s) {
+    SettingsPages& p = *Pages_;
+    const std::string* const texts[][2] = {
+        {&s.Language1, &s.Language2},   {&s.Title1, &s.Title2},
+        {&s.Copyright1, &s.Copyright2}, {&s.LanguageWord1, &s.LanguageWord2},
+        {&s.PageWord1, &s.PageWord2},   {&s.CloseWord1, &s.CloseWord2},
+    };
+    const std::array<QLineEdit*, 2>* const fields[] = {&p.LanguageName, &p.Title,    &p.Copyright,
+                                                       &p.LangWord,     &p.PageWord, &p.CloseWord};
+    for (std::size_t f = 0; f < std::size(fields); ++f)
+        for (std::size_t i = 0; i < 2; ++i)
+            (*fields[f])[i]->setText(Q(*texts[f][i]));
+    p.LangIcon[0]->setCurrentIndex(s.LanguageIcon1);
+    p.LangIcon[1]->setCurrentIndex(s.LanguageIcon2);
+    if (QAbstractButton* use = p.LangSelection->button(s.UseLanguage))
+        use->setChecked(true);
+    p.ColorTop->SetColor(s.TopColor);
+    p.ColorLeft->SetColor(s.LeftColor);
+    p.ColorCenter->SetColor(s.CenterColor);
+    p.ColorBottom->SetColor(s.BottomColor);
+    p.BgColor->SetColor(s.BackgroundColor);
+    if (QAbstractButton* background = p.Background->button(s.Background))
+        background->setChecked(true);
+    ShowBackgroundPicture(s.BackgroundPicture);
+    if (QAbstractButton* frame = p.UseFrame->button(s.PictureFrame))
+        frame->setChecked(true);
+    p.SmallWidth->setText(Q(s.MaxSmallWidth));
+    p.SmallHeight->setText(Q(s.MaxSmallHeight));
+    p.BigWidth->setText(Q(s.MaxBigWidth));
+    p.BigHeight->setText(Q(s.MaxBigHeight));
+    p.OutputQuality->setText(Q(s.OutputQuality));
+    p.CenterAlign->setChecked(s.CenterAlign);
+    p.Maximized->setChecked(s.Maximized);
+    p.LocalDirectory->setText(Q(s.TargetDirectory));
+    p.Autostart->setChecked(s.Autostart);
+    p.FtpServer->setText(Q(s.Server));
+    p.FtpUser->setText(Q(s.User));
+    p.FtpPassword->setText(Q(s.Password));
+    p.FtpDirectory->setText(Q(s.RemoteDirectory));
+    p.Passive->setChecked(s.Passive);
+}
+
+GallerySettings GallerySettingsDialog::FieldSettings() const {
+    const SettingsPages& p = *Pages_;
+    GallerySettings s;
+    s.Language1 = S(p.LanguageName[0]->text());
+    s.Language2 = S(p.LanguageName[1]->text());
+    s.Title1 = S(p.Title[0]->text());
+    s.Title2 = S(p.Title[1]->text());
+    s.Copyright1 = S(p.Copyright[0]->text());
+    s.Copyright2 = S(p.Copyright[1]->text());
+    s.LanguageWord1 = S(p.LangWord[0]->text());
+    s.LanguageWord2 = S(p.LangWord[1]->text());
+    s.PageWord1 = S(p.PageWord[0]->text());
+    s.PageWord2 = S(p.PageWord[1]->text());
+    s.CloseWord1 = S(p.CloseWord[0]->text());
+    s.CloseWord2 = S(p.CloseWord[1]->text());
+    s.LanguageIcon1 = p.LangIcon[0]->currentIndex();
+    s.LanguageIcon2 = p.LangIcon[1]->currentIndex();
+    s.UseLanguage = p.LangSelection->checkedId();
+    s.TopColor = p.ColorTop->Color();
+    s.LeftColor = p.ColorLeft->Color();
+    s.CenterColor = p.ColorCenter->Color();
+    s.BottomColor = p.ColorBottom->Color();
+    s.BackgroundColor = p.BgColor->Color();
+    s.Background = p.Background->checkedId();
+    s.BackgroundPicture = BackgroundPicture_;
+    s.PictureFrame = p.UseFrame->checkedId();
+    if (const QListWidgetItem* frame = p.FrameList->currentItem())
+        s.FrameName = S(frame->text());
+    s.MaxSmallWidth = S(p.SmallWidth->text());
+    s.MaxSmallHeight = S(p.SmallHeight->text());
+    s.MaxBigWidth = S(p.BigWidth->text());
+    s.MaxBigHeight = S(p.BigHeight->text());
+    s.OutputQuality = S(p.OutputQuality->text());
+    s.CenterAlign = p.CenterAlign->isChecked();
+    s.Maximized = p.Maximized->isChecked();
+    s.TargetDirectory = S(p.LocalDirectory->text());
+    s.Autostart = p.Autostart->isChecked();
+    s.Server = S(p.FtpServer->text());
+    s.User = S(p.FtpUser->text());
+    s.Password = S(p.FtpPassword->text());
+    s.RemoteDirectory = S(p.FtpDirectory->text());
+    s.Passive = p.Passive->isChecked();
+    return s;
+}
+
+bool GallerySettingsDialog::ShowLogAfterTransfer() const {
+    return Pages_->ShowFtpLog->isChecked();
+}
+
+void GallerySettingsDialog::ShowFrameList(const std::vector<std::string>& frames) {
+    const QSignalBlocker quiet(Pages_->FrameList);
+    Pages_->FrameList->clear();
+    for (const auto& frame : frames)
+        Pages_->FrameList->addItem(Q(frame));
+}
+
+void GallerySettingsDialog::SelectFrame(int index) {
+    const QSignalBlocker quiet(Pages_->FrameList);
+    Pages_->FrameList->setCurrentRow(index);
+}
+
+void GallerySettingsDialog::ShowFrameChoice(bool shown) {
+    Pages_->FrameSelection->setVisible(shown);
+    Pages_->FramePreview->setVisible(shown);
+}
+
+void GallerySettingsDialog::ShowFramePiece(int piece, const Bitmap& picture, PiecePlace place) {
+    QLabel* image = Pages_->FramePieces[static_cast<std::size_t>(piece)];
+    if (picture.Width() == 0) {
+        image->clear();
+        image->resize(0, 0);
+        return;
+    }
+    image->setPixmap(QPixmap::fromImage(ToQImage(picture)));
+    image->setGeometry(place.Left, place.Top, picture.Width(), picture.Height());
+}
+
+ColorShapeWidget* GallerySettingsDialog::Shape(ColorShape shape) const {
+    switch (shape) {
+    case ColorShape::Top:
+        return Pages_->ColorTop;
+    case ColorShape::Left:
+        return Pages_->ColorLeft;
+    case ColorShape::Center:
+        return Pages_->ColorCenter;
+    case ColorShape::Bottom:
+        return Pages_->ColorBottom;
+    case ColorShape::Background:
+        return Pages_->BgColor;
+    }
+    return Pages_->ColorTop;
+}
+
+void GallerySettingsDialog::SetShapeColor(ColorShape shape, std::int32_t color) {
+    Shape(shape)->SetColor(color);
+}
+
+void GallerySettingsDialog::ShowBackgroundPicture(const TJPEGImage& picture) {
+    BackgroundPicture_ = picture;
+    if (picture.Empty()) {
+        Pages_->BgPicture->clear();
+        return;
+    }
+    const QImage image = ToQImage(picture.ToBitmap());
+    Pages_->BgPicture->setPixmap(QPixmap::fromImage(
+        image.scaled(Pages_->BgPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void GallerySettingsDialog::SetButtons(const GalleryDialogButtons& b) {
+    SettingsPages& p = *Pages_;
+    p.CreateStart->setEnabled(b.CreateStart);
+    p.CreateCancel->setEnabled(b.CreateCancel);
+    p.FtpStart->setEnabled(b.FtpStart);
+    p.FtpCancel->setEnabled(b.FtpCancel);
+    Back_->setEnabled(b.Back);
+}
+
+void GallerySettingsDialog::SetCreateProgress(int percent) {
+    Pages_->CreateProgress->setValue(percent);
+}
+
+void GallerySettingsDialog::SetUploadProgress(int percent) {
+    Pages_->FtpProgress->setValue(percent);
+}
+
+std::optional<std::int32_t> GallerySettingsDialog::ChooseColor(std::int32_t initial) {
+    const QColor chosen = QColorDialog::getColor(
+        QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF), this, QString(),
+        QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen.red() | chosen.green() << 8 | chosen.blue() << 16;
+}
+
+std::filesystem::path GallerySettingsDialog::ChooseBackgroundPicture() {
+    // Any letter case of the extensions: the file system tells them apart.
+    const QString file =
+        QFileDialog::getOpenFileName(this, Pages_->OpenBgPicture->toolTip(), QString(),
+                                     Q(S_.Texts.LangText("Captions", "Bitmaps and JPEG pictures")) +
+                                         " (*.[bB][mM][pP] *.[jJ][pP][gG] *.[jJ][pP][eE][gG])");
+    return file.isEmpty() ? std::filesystem::path() : std::filesystem::path(S(file));
+}
+
+void GallerySettingsDialog::OpenDocument(const std::filesystem::path& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file.string())));
+}
+
+void GallerySettingsDialog::StartJob(std::shared_ptr<BackgroundJob> job,
+                                     std::function<void(int)> progress,
+                                     std::function<void()> finished) {
+    Jobs_.Start(std::move(job), std::move(progress),
+                [this, finished = std::move(finished)] { Guard(finished); });
+}
+
+void GallerySettingsDialog::ChooseTargetFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, Pages_->ChooseLocalDirectory->toolTip(), Pages_->LocalDirectory->text());
+    if (!folder.isEmpty())
+        Pages_->LocalDirectory->setText(folder);
+}
+
+void GallerySettingsDialog::done(int result) {
+    bool close = true;
+    Guard([&] { close = Rules_->FormClose(); });
+    if (close)
+        QDialog::done(result);
+}
+
+bool GallerySettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The number fields: typed characters other than digits are dropped.
+    if (event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        for (const QChar c : text)
+            if (!NumberFieldAccepts(c.unicode()))
+                return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void GallerySettingsDialog::Guard(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        MsgDlg(Q(e.what()), Q(S_.Texts.LangText("Captions", "Error")), "W", S_.DialogOptions, this);
+    }
+}
+
+} // namespace picturon::ui

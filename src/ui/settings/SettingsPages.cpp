@@ -1,0 +1,316 @@
+#include "settings/SettingsPages.h"
+
+#include "FlagPictures.h"
+#include "Frames.h"
+#include "PictureImage.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace picturon::ui {
+
+namespace {
+
+// Builds controls into one parent, registering each under its name.
+class Builder {
+public:
+    Builder(ControlRegistry& controls, QWidget* parent) : Controls_(&controls), Parent_(parent) {}
+
+    QLabel* Label(const std::string& name, const char* text) {
+        return Controls_->Add(new QLabel(text, Parent_), name.c_str(), ControlKind::Label);
+    }
+    QLineEdit* Edit(const std::string& name) {
+        return Controls_->Add(new QLineEdit(Parent_), name.c_str(), ControlKind::Panel);
+    }
+    QLineEdit* NumberEdit(const char* name, int digits) {
+        QLineEdit* edit = Edit(name);
+        edit->setMaxLength(digits);
+        edit->setFixedWidth(64);
+        return edit;
+    }
+    QGroupBox* Group(const std::string& name, const char* caption) {
+        return Controls_->Add(new QGroupBox(caption, Parent_), name.c_str(), ControlKind::GroupBox);
+    }
+    QCheckBox* Check(const char* name, const char* caption) {
+        return Controls_->Add(new QCheckBox(caption, Parent_), name, ControlKind::Button);
+    }
+    QPushButton* Button(const char* name, const char* caption) {
+        return Controls_->Add(new QPushButton(caption, Parent_), name, ControlKind::Button);
+    }
+    QProgressBar* Gauge(const char* name) {
+        auto* gauge = Controls_->Add(new QProgressBar(Parent_), name, ControlKind::Panel);
+        gauge->setRange(0, 100);
+        gauge->setValue(0);
+        return gauge;
+    }
+    // A group of radio buttons side by side, numbered from 0 in the button group.
+    QButtonGroup* Radios(const char* name, const char* caption,
+                         std::initializer_list<const char*> items, QGroupBox** box = nullptr) {
+        auto* group =
+            Controls_->Add(new QGroupBox(caption, Parent_), name, ControlKind::RadioGroup);
+        auto* buttons = new QButtonGroup(group);
+        auto* row = new QHBoxLayout(group);
+        int id = 0;
+        for (const char* item : items) {
+            auto* radio = new QRadioButton(item, group);
+            buttons->addButton(radio, id++);
+            row->addWidget(radio);
+        }
+        row->addStretch();
+        buttons->button(0)->setChecked(true);
+        if (box)
+            *box = group;
+        return buttons;
+    }
+    ColorShapeWidget* Shape(const char* name, int width, int height) {
+        auto* shape = Controls_->Add(new ColorShapeWidget(Parent_), name, ControlKind::Panel);
+        shape->setFixedSize(width, height);
+        shape->setToolTip("Click to select color");
+        return shape;
+    }
+    Builder In(QWidget* parent) const { return {*Controls_, parent}; }
+
+private:
+    ControlRegistry* Controls_;
+    QWidget* Parent_;
+};
+
+QWidget* Page(QStackedWidget* stack, ControlRegistry& controls, const char* name) {
+    auto* page = controls.Add(new QWidget(stack), name, ControlKind::Panel);
+    stack->addWidget(page);
+    return page;
+}
+
+QIcon FlagIcon(const FlagPicture& flags, int position) {
+    return QIcon(QPixmap::fromImage(ToQImage(flags(position))));
+}
+
+} // namespace
+
+SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
+                             const FlagPicture& flags) {
+    // Translations
+    QWidget* page = Panels[0] = Page(stack, controls, "pnlTranslations");
+    Builder b(controls, page);
+    QGroupBox* translations = b.Group("gbxTranslations", "Translations");
+    auto* tabs = controls.Add(new QTabWidget(translations), "pgcTexts", ControlKind::Panel);
+    std::vector<QIcon> icons;
+    for (int position = 0; position < FlagCount; ++position)
+        icons.push_back(FlagIcon(flags, position));
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        auto* tab = controls.Add(new QWidget(tabs), ("tabLang" + n).c_str(), ControlKind::TabPage);
+        tabs->addTab(tab, QString::fromStdString("Language " + n));
+        Builder t = b.In(tab);
+        auto* grid = new QGridLayout(tab);
+        grid->addWidget(t.Label("lblLanguageName" + n, "Language name"), 0, 0);
+        grid->addWidget(LanguageName[i] = t.Edit("edtLanguageName" + n), 0, 1);
+        grid->addWidget(t.Label("lblLangIcon" + n, "Icon"), 1, 0);
+        LangIcon[i] =
+            controls.Add(new QComboBox(tab), ("cbxLangIcon" + n).c_str(), ControlKind::ComboBox);
+        LangIcon[i]->setIconSize(QSize(FlagWidth, FlagHeight));
+        for (const QIcon& icon : icons)
+            LangIcon[i]->addItem(icon, QString());
+        grid->addWidget(LangIcon[i], 1, 1, Qt::AlignLeft);
+        grid->addWidget(t.Label("lblTitle" + n, "Title"), 2, 0);
+        grid->addWidget(Title[i] = t.Edit("edtTitle" + n), 2, 1);
+        grid->addWidget(t.Label("lblCopyright" + n, "Copyright"), 3, 0);
+        grid->addWidget(Copyright[i] = t.Edit(i == 0 ? "edtCopyRight1" : "edtCopyright2"), 3, 1);
+        QGroupBox* words = t.Group("gbxWordTranslations" + n, "Word translations");
+        Builder w = b.In(words);
+        auto* wordGrid = new QGridLayout(words);
+        wordGrid->addWidget(w.Label("lblLangWord" + n, "Language"), 0, 0);
+        wordGrid->addWidget(w.Label("lblPageWord" + n, "Pages"), 0, 1);
+        wordGrid->addWidget(w.Label("lblCloseWord" + n, "Close"), 0, 2);
+        wordGrid->addWidget(LangWord[i] = w.Edit("edtLangWord" + n), 1, 0);
+        wordGrid->addWidget(PageWord[i] = w.Edit("edtPageWord" + n), 1, 1);
+        wordGrid->addWidget(CloseWord[i] = w.Edit("edtCloseWord" + n), 1, 2);
+        grid->addWidget(words, 4, 0, 1, 2);
+        grid->setRowStretch(5, 1);
+    }
+    Builder g = b.In(translations);
+    LangSelection = g.Radios("rbxLangSelection", "Use language", {"1 + 2", "1 only", "2 only"});
+    auto* translationsColumn = new QVBoxLayout(translations);
+    translationsColumn->addWidget(tabs);
+    translationsColumn->addWidget(LangSelection->button(0)->parentWidget());
+    (new QVBoxLayout(page))->addWidget(translations);
+
+    // Colors: the four shapes stand where their colours show on a page.
+    page = Panels[1] = Page(stack, controls, "pnlColors");
+    b = Builder(controls, page);
+    QGroupBox* colors = b.Group("gbxColors", "Colors");
+    auto* picture = new QWidget(colors);
+    picture->setFixedSize(161, 107);
+    Builder p = b.In(picture);
+    ColorTop = p.Shape("shpColorTop", 161, 25);
+    ColorLeft = p.Shape("shpColorLeft", 33, 65);
+    ColorCenter = p.Shape("shpColorCenter", 129, 65);
+    ColorBottom = p.Shape("shpColorBottom", 161, 17);
+    ColorTop->move(0, 0);
+    ColorLeft->move(0, 25);
+    ColorCenter->move(32, 25);
+    ColorBottom->move(0, 90);
+    auto* colorRow = new QHBoxLayout(colors);
+    colorRow->addStretch();
+    colorRow->addWidget(picture);
+    colorRow->addStretch();
+    QGroupBox* background = nullptr;
+    Background = b.Radios("rbxBackGround", "Background", {"Color", "Picture"}, &background);
+    delete background->layout(); // the choices stand beside what they choose
+    auto* backgroundGrid = new QGridLayout(background);
+    Builder bg = b.In(background);
+    BgColor = bg.Shape("shpBgColor", 47, 21);
+    BgPicture = controls.Add(new QLabel(background), "ImgBgPic", ControlKind::Panel);
+    BgPicture->setFixedSize(47, 47);
+    BgPicture->setFrameShape(QFrame::Box);
+    BgPicture->setAlignment(Qt::AlignCenter);
+    OpenBgPicture = controls.Add(new QToolButton(background), "btnOpenBgPic", ControlKind::Panel);
+    OpenBgPicture->setIcon(QIcon::fromTheme(
+        "document-open", OpenBgPicture->style()->standardIcon(QStyle::SP_DialogOpenButton)));
+    OpenBgPicture->setToolTip("Open picture");
+    backgroundGrid->addWidget(Background->button(0), 0, 0);
+    backgroundGrid->addWidget(BgColor, 0, 1);
+    backgroundGrid->addWidget(Background->button(1), 1, 0);
+    backgroundGrid->addWidget(BgPicture, 1, 1);
+    backgroundGrid->addWidget(OpenBgPicture, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    backgroundGrid->setColumnStretch(3, 1);
+    auto* colorsColumn = new QVBoxLayout(page);
+    colorsColumn->addWidget(colors);
+    colorsColumn->addWidget(background);
+    colorsColumn->addStretch();
+
+    // Frame
+    page = Panels[2] = Page(stack, controls, "pnlFrame");
+    b = Builder(controls, page);
+    QGroupBox* useFrame = nullptr;
+    UseFrame = b.Radios("rbxUseFrame", "Frame", {"None", "Graphic", "HTML"}, &useFrame);
+    FrameSelection = b.Group("gbxFrameSelection", "Frame selection");
+    FrameList = controls.Add(new QListWidget(FrameSelection), "lbxFrameList", ControlKind::ListBox);
+    (new QVBoxLayout(FrameSelection))->addWidget(FrameList);
+    FramePreview = b.Group("gbxFramePreview", "Preview");
+    auto* ring = controls.Add(new QWidget(FramePreview), "pnlFramePreview", ControlKind::Panel);
+    ring->setFixedSize(120, 120);
+    ring->setAutoFillBackground(true);
+    QPalette white = ring->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    ring->setPalette(white);
+    const char* const pieceNames[] = {"imgTL", "imgTC", "imgTR", "imgML",
+                                      "imgMR", "imgBL", "imgBC", "imgBR"};
+    for (std::size_t i = 0; i < FramePieces.size(); ++i)
+        FramePieces[i] = controls.Add(new QLabel(ring), pieceNames[i], ControlKind::Panel);
+    auto* previewColumn = new QVBoxLayout(FramePreview);
+    previewColumn->addWidget(ring, 0, Qt::AlignHCenter);
+    previewColumn->addStretch();
+    FrameSelection->hide();
+    FramePreview->hide();
+    auto* frameRow = new QHBoxLayout;
+    frameRow->addWidget(FrameSelection, 1);
+    frameRow->addWidget(FramePreview);
+    auto* frameColumn = new QVBoxLayout(page);
+    frameColumn->addWidget(useFrame);
+    frameColumn->addLayout(frameRow, 1);
+
+    // Misc
+    page = Panels[3] = Page(stack, controls, "pnlMisc");
+    b = Builder(controls, page);
+    QGroupBox* sizes = b.Group("gbxPictureSizes", "Maximum size of pictures");
+    Builder s = b.In(sizes);
+    auto* sizeGrid = new QGridLayout(sizes);
+    sizeGrid->addWidget(s.Label("lblWidth", "Width"), 0, 1);
+    sizeGrid->addWidget(s.Label("lblHeight", "Height"), 0, 2);
+    sizeGrid->addWidget(s.Label("lblSmall", "Small"), 1, 0);
+    sizeGrid->addWidget(SmallWidth = s.NumberEdit("edtSmallWidth", 5), 1, 1);
+    sizeGrid->addWidget(SmallHeight = s.NumberEdit("edtSmallHeight", 5), 1, 2);
+    sizeGrid->addWidget(s.Label("lblBig", "Big"), 2, 0);
+    sizeGrid->addWidget(BigWidth = s.NumberEdit("edtBigWidth", 5), 2, 1);
+    sizeGrid->addWidget(BigHeight = s.NumberEdit("edtBigHeight", 5), 2, 2);
+    sizeGrid->setColumnStretch(3, 1);
+    QGroupBox* options = b.Group("gbxOptions", "Options");
+    Builder o = b.In(options);
+    auto* optionGrid = new QGridLayout(options);
+    optionGrid->addWidget(CenterAlign = o.Check("chbCenterAlign", "Center gallery"), 0, 0, 1, 3);
+    optionGrid->addWidget(Maximized = o.Check("chbMaximized", "Maximized"), 1, 0, 1, 3);
+    optionGrid->addWidget(o.Label("lblOutputQuality", "Output quality"), 2, 0);
+    optionGrid->addWidget(OutputQuality = o.NumberEdit("edtOutputQuality", 3), 2, 1);
+    optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
+    optionGrid->setColumnStretch(3, 1);
+    auto* miscColumn = new QVBoxLayout(page);
+    miscColumn->addWidget(sizes);
+    miscColumn->addWidget(options);
+    miscColumn->addStretch();
+
+    // Create
+    page = Panels[4] = Page(stack, controls, "pnlCreate");
+    b = Builder(controls, page);
+    QGroupBox* create = b.Group("gbxCreateGallery", "Create gallery");
+    Builder c = b.In(create);
+    auto* createGrid = new QGridLayout(create);
+    createGrid->addWidget(c.Label("lblLocalDirectory", "Target directory"), 0, 0, 1, 2);
+    createGrid->addWidget(LocalDirectory = c.Edit("edtLocalDirectory"), 1, 0);
+    ChooseLocalDirectory =
+        controls.Add(new QToolButton(create), "btnLocalDirectory", ControlKind::Panel);
+    ChooseLocalDirectory->setIcon(QIcon::fromTheme(
+        "folder-open", ChooseLocalDirectory->style()->standardIcon(QStyle::SP_DirOpenIcon)));
+    ChooseLocalDirectory->setToolTip("Choose folder");
+    createGrid->addWidget(ChooseLocalDirectory, 1, 1);
+    createGrid->addWidget(Autostart =
+                              c.Check("chbAutostartGallery", "Preview in browser after creation"),
+                          2, 0, 1, 2);
+    createGrid->addWidget(c.Label("lblCreateStatus", "Status"), 3, 0, 1, 2);
+    createGrid->addWidget(CreateProgress = c.Gauge("prbGallery"), 4, 0, 1, 2);
+    auto* createButtons = new QHBoxLayout;
+    createButtons->addStretch();
+    createButtons->addWidget(CreateStart = c.Button("btnCreateGallery", "Start"));
+    createButtons->addWidget(CreateCancel = c.Button("btnCreateCancel", "Cancel"));
+    createGrid->addLayout(createButtons, 5, 0, 1, 2);
+    auto* createColumn = new QVBoxLayout(page);
+    createColumn->addWidget(create);
+    createColumn->addStretch();
+
+    // FTP
+    page = Panels[5] = Page(stack, controls, "pnlFTP");
+    b = Builder(controls, page);
+    QGroupBox* ftp = b.Group("gbxFTPTransfer", "FTP transfer");
+    Builder f = b.In(ftp);
+    auto* ftpGrid = new QGridLayout(ftp);
+    ftpGrid->addWidget(f.Label("lblFTPServer", "Server"), 0, 0);
+    ftpGrid->addWidget(FtpServer = f.Edit("edtFTPServer"), 0, 1);
+    ftpGrid->addWidget(f.Label("lblFTPUser", "User"), 1, 0);
+    ftpGrid->addWidget(FtpUser = f.Edit("edtFTPUser"), 1, 1);
+    ftpGrid->addWidget(f.Label("lblFTPPassword", "Password"), 2, 0);
+    ftpGrid->addWidget(FtpPassword = f.Edit("edtFTPPassword"), 2, 1);
+    FtpPassword->setEchoMode(QLineEdit::Password);
+    ftpGrid->addWidget(f.Label("lblFTPDirectory", "Target directory"), 3, 0);
+    ftpGrid->addWidget(FtpDirectory = f.Edit("edtFTPDirectory"), 3, 1);
+    ftpGrid->addWidget(Passive = f.Check("chbPassive", "Passive mode"), 4, 0, 1, 2);
+    ftpGrid->addWidget(ShowFtpLog = f.Check("chbShowFTPLog", "Show log file after transfer"), 5, 0,
+                       1, 2);
+    QGroupBox* status = b.Group("gbxFTPStatus", "Status");
+    (new QVBoxLayout(status))->addWidget(FtpProgress = b.In(status).Gauge("gauFTP"));
+    auto* ftpButtons = new QHBoxLayout;
+    ftpButtons->addStretch();
+    ftpButtons->addWidget(FtpStart = b.Button("btnFTPStart", "Start"));
+    ftpButtons->addWidget(FtpCancel = b.Button("btnFTPCancel", "Cancel"));
+    auto* ftpColumn = new QVBoxLayout(page);
+    ftpColumn->addWidget(ftp);
+    ftpColumn->addWidget(status);
+    ftpColumn->addLayout(ftpButtons);
+    ftpColumn->addStretch();
+}
+
+} // namespace picturon::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "PictureExport.h"
+#include "WidgetTranslation.h"
+#include "settings/ColorShape.h"
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace picturon::ui {
+
+// The controls of the settings dialog's six pages, by what they hold; [0] is language 1.
+struct SettingsPages {
+    // Builds the pages into the stack, in the order Translations, Colors, Frame, Misc,
+    // Create, FTP, registering every control for the translation.
+    SettingsPages(QStackedWidget* stack, ControlRegistry& controls, const FlagPicture& flags);
+
+    std::array<QWidget*, 6> Panels{};
+
+    std::array<QLineEdit*, 2> LanguageName{}, Title{}, Copyright{};
+    std::array<QComboBox*, 2> LangIcon{};
+    std::array<QLineEdit*, 2> LangWord{}, PageWord{}, CloseWord{};
+    QButtonGroup* LangSelection;
+
+    ColorShapeWidget *ColorTop, *ColorLeft, *ColorCenter, *ColorBottom, *BgColor;
+    QButtonGroup* Background;
+    QLabel* BgPicture;
+    QToolButton* OpenBgPicture;
+
+    QButtonGroup* UseFrame;
+    QGroupBox* FrameSelection;
+    QListWidget* FrameList;
+    QGroupBox* FramePreview;
+    std::array<QLabel*, 8> FramePieces{}; // in the order of the piece files
+
+    QLineEdit *SmallWidth, *SmallHeight, *BigWidth, *BigHeight, *OutputQuality;
+    QCheckBox *CenterAlign, *Maximized;
+
+    QLineEdit* LocalDirectory;
+    QToolButton* ChooseLocalDirectory;
+    QCheckBox* Autostart;
+    QProgressBar* CreateProgress;
+    QPushButton *CreateStart, *CreateCancel;
+
+    QLineEdit *FtpServer, *FtpUser, *FtpPassword, *FtpDirectory;
+    QCheckBox *Passive, *ShowFtpLog;
+    QProgressBar* FtpProgress;
+    QPushButton *FtpStart, *FtpCancel;
+};
+
+} // namespace picturon::ui

@@ -1,0 +1,418 @@
+#include "Colors.h"
+#include "FtpServer.h"
+#include "MainWindowHarness.h"
+#include "MegaIni.h"
+#include "MessageDialogs.h"
+#include "SecretServicePasswordStore.h"
+#include "TestKeyring.h"
+#include "TranslationScript.h"
+#include "settings/GallerySettingsDialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace picturon;
+using namespace picturon::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Handles events until the condition holds; false when it did not within the time.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Acts on the next modal dialog that opens over below, from the event loop it runs.
+void WhenOpensOver(QWidget* below, std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, below, action] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog && dialog != below) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start();
+}
+
+// The text of the next message over below; it is answered with OK.
+void ReadNextMessage(QWidget* below, QString& text) {
+    WhenOpensOver(below, [&text](QWidget* dialog) {
+        auto* message = qobject_cast<MessageDialog*>(dialog);
+        text = message ? message->windowTitle() + ": " + message->Message()->text() : "?";
+        dialog->findChild<QPushButton*>("OK")->click();
+    });
+}
+
+std::string ShownPage(GallerySettingsDialog& dialog) {
+    return dialog.findChild<QStackedWidget*>()->currentWidget()->objectName().toStdString();
+}
+
+class SettingsDialogTest : public testing::Test, public MainWindowHarness {
+protected:
+    // The real resources: translation scripts, frames and flags; a keyring for the
+    // FTP password.
+    SettingsDialogTest() { resources = PICTURON_SOURCE_DIR "/resources"; }
+    const bool keyring = UseTestKeyring();
+    ~SettingsDialogTest() override {
+        if (window)
+            Close(*window);
+    }
+
+    // A gallery of two pictures, open in the editor.
+    void OpenGallery(const QString& language = "English") {
+        window = FirstStart(language);
+        TypeIntoNextInput("Lake trip");
+        window->Galleries().NewGallery->click();
+        const fs::path harbour = dir / "Harbour.jpg", pier = dir / "Pier.jpg";
+        fixtures::WritePhoto(harbour.string(), 400, 300);
+        fixtures::WritePhoto(pier.string(), 90, 60);
+        window->PictureEditor().OpenPictureFiles({harbour, pier});
+    }
+
+    // Opens the settings dialog with "Generate gallery" and runs the action on it; the
+    // dialog is left with Back unless the action closed it.
+    void InDialog(const std::function<void(GallerySettingsDialog&)>& action) {
+        QPointer<QTimer> timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, action] {
+            auto* dialog = dynamic_cast<GallerySettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            action(*dialog);
+            if (dialog->isVisible())
+                dialog->BackButton()->click();
+        });
+        timer->start();
+        window->Pictures().RunGallery->click();
+        EXPECT_TRUE(timer.isNull() || !timer->isActive()) << "the settings dialog did not open";
+        delete timer.data();
+    }
+
+    // The gallery's settings as the database holds them.
+    TMegaIni Stored() {
+        TMegaIni settings;
+        auto& state = window->Run().State();
+        settings.LoadFromStream(state.Store().LoadGallerySettings(state.GalleryId).value());
+        return settings;
+    }
+
+    // Writes the gallery into the folder from the Create page and waits for the run.
+    static void Create(GallerySettingsDialog& dialog, const fs::path& folder) {
+        SettingsPages& p = dialog.Pages();
+        dialog.MenuButton(4)->click();
+        p.LocalDirectory->setText(QString::fromStdString(folder.string()));
+        p.CreateStart->click();
+        EXPECT_FALSE(dialog.BackButton()->isEnabled());
+        EXPECT_TRUE(WaitUntil([&] { return dialog.BackButton()->isEnabled(); }));
+    }
+
+    static void FillFtpPage(GallerySettingsDialog& dialog, const FtpServer& server,
+                            const char* remote) {
+        SettingsPages& p = dialog.Pages();
+        dialog.MenuButton(5)->click();
+        p.FtpServer->setText(QString::fromStdString(server.Address()));
+        p.FtpUser->setText(QString::fromStdString(server.User));
+        p.FtpPassword->setText(QString::fromStdString(server.Password));
+        p.FtpDirectory->setText(remote);
+    }
+
+    static void ScreenshotPages(GallerySettingsDialog& dialog, const std::string& language) {
+        const char* const pages[] = {"translations", "colors", "frame", "misc", "create", "ftp"};
+        for (int i = 0; i < 6; ++i) {
+            dialog.MenuButton(i)->click();
+            Screenshot(dialog, ("settings-" + std::string(pages[i]) + "-" + language).c_str());
+        }
+        dialog.MenuButton(0)->click();
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
+    OpenGallery();
+    std::string secondFrame;
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        EXPECT_EQ(ShownPage(d), "pnlTranslations");
+        EXPECT_EQ(d.TitleBar()->text(), "Translations");
+        EXPECT_GE(d.width(), 462);
+        EXPECT_GE(d.height(), 442);
+        EXPECT_EQ(p.LangIcon[0]->count(), 104);
+        EXPECT_FALSE(p.CreateStart->isEnabled()); // no target folder yet
+        EXPECT_FALSE(p.FtpStart->isEnabled());    // nothing created in this opening
+        ScreenshotPages(d, "english");
+        p.Title[0]->setText("At the lake");
+        p.CloseWord[1]->setText("Schließen");
+        p.LangIcon[1]->setCurrentIndex(3);
+        p.LangSelection->button(2)->click();
+
+        d.MenuButton(1)->click();
+        EXPECT_EQ(ShownPage(d), "pnlColors");
+        EXPECT_EQ(d.TitleBar()->text(), "Colors");
+        WhenOpensOver(&d, [](QWidget* dialog) {
+            auto* colors = qobject_cast<QColorDialog*>(dialog);
+            colors->setCurrentColor(QColor(10, 20, 30));
+            colors->accept();
+        });
+        QTest::mouseClick(p.ColorBottom, Qt::LeftButton);
+        // The dialog opens again with the colour it gave; cancelled, it changes nothing.
+        WhenOpensOver(&d, [](QWidget* dialog) {
+            auto* colors = qobject_cast<QColorDialog*>(dialog);
+            EXPECT_EQ(colors->currentColor(), QColor(10, 20, 30));
+            colors->reject();
+        });
+        QTest::mouseClick(p.ColorTop, Qt::RightButton);
+
+        d.MenuButton(2)->click();
+        EXPECT_FALSE(p.FrameSelection->isVisible());
+        p.UseFrame->button(1)->click();
+        EXPECT_TRUE(p.FrameSelection->isVisible());
+        EXPECT_TRUE(p.FramePreview->isVisible());
+        ASSERT_GE(p.FrameList->count(), 2);
+        EXPECT_EQ(p.FrameList->currentRow(), 0); // no frame named yet: the first
+        p.FrameList->setCurrentRow(1);
+        secondFrame = p.FrameList->item(1)->text().toStdString();
+        // The ring: the top edge right after the corner, the right corner after the edge.
+        const auto& piece = p.FramePieces;
+        EXPECT_EQ(piece[1]->x(), piece[0]->x() + piece[0]->width());
+        EXPECT_EQ(piece[2]->x(), piece[1]->x() + piece[1]->width());
+        EXPECT_EQ(piece[5]->y(), piece[3]->y() + piece[3]->height());
+        EXPECT_FALSE(piece[7]->pixmap().isNull());
+        Screenshot(d, "settings-frame-graphic-english");
+
+        d.MenuButton(3)->click();
+        p.SmallWidth->clear();
+        QTest::keyClicks(p.SmallWidth, "5x1-2");
+        EXPECT_EQ(p.SmallWidth->text(), "512");
+        QTest::keyClick(p.SmallWidth, Qt::Key_Backspace);
+        QTest::keyClicks(p.SmallWidth, "0");
+        p.Maximized->click();
+    });
+
+    const TMegaIni stored = Stored();
+    EXPECT_EQ(stored.ReadString("Gallery", "Title1", ""), "At the lake");
+    EXPECT_EQ(stored.ReadString("Gallery", "Close word 2", ""), "Schließen");
+    EXPECT_EQ(stored.ReadInteger("Gallery", "Language Icon No. 2", 0), 3);
+    EXPECT_EQ(stored.ReadInteger("Gallery", "Use language", 0), 2);
+    EXPECT_EQ(stored.ReadInteger("Gallery", "Bottom color", 0), 10 | 20 << 8 | 30 << 16);
+    EXPECT_EQ(stored.ReadInteger("Gallery", "Top color", 0), clWindow);
+    EXPECT_EQ(stored.ReadInteger("Gallery", "Picture frame", 0), 1);
+    EXPECT_EQ(stored.ReadString("Gallery", "Frame name", ""), secondFrame);
+    EXPECT_EQ(stored.ReadString("Gallery", "Max small width", ""), "510");
+    EXPECT_TRUE(stored.ReadBool("Gallery", "Maximized", false));
+
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        EXPECT_EQ(ShownPage(d), "pnlTranslations");
+        EXPECT_EQ(p.Title[0]->text(), "At the lake");
+        EXPECT_EQ(p.LangIcon[1]->currentIndex(), 3);
+        EXPECT_EQ(p.ColorBottom->Color(), 10 | 20 << 8 | 30 << 16);
+        EXPECT_TRUE(p.UseFrame->button(1)->isChecked());
+        EXPECT_EQ(p.FrameList->currentItem()->text().toStdString(), secondFrame);
+        EXPECT_EQ(p.SmallWidth->text(), "510");
+        EXPECT_EQ(p.LangSelection->checkedId(), 2);
+    });
+}
+
+TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
+    OpenGallery();
+    const fs::path site = dir / "site";
+    fs::create_directories(dir / "server" / "htdocs");
+    FtpServer server(dir / "server", "picturon", "s3cret");
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        EXPECT_FALSE(p.FtpStart->isEnabled());
+        Create(d, site);
+        EXPECT_EQ(p.CreateProgress->value(), 100);
+        EXPECT_TRUE(fs::exists(site / "index.html"));
+        EXPECT_TRUE(fs::exists(site / "index2.html"));
+        EXPECT_TRUE(p.FtpStart->isEnabled());
+
+        // No "/" at the end: the files still go into the folder.
+        FillFtpPage(d, server, "/htdocs");
+        p.FtpStart->click();
+        EXPECT_FALSE(d.BackButton()->isEnabled());
+        EXPECT_FALSE(p.CreateStart->isEnabled());
+        EXPECT_TRUE(p.FtpCancel->isEnabled());
+        EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }));
+        EXPECT_EQ(p.FtpProgress->value(), 100);
+        EXPECT_FALSE(p.FtpCancel->isEnabled());
+    });
+    EXPECT_TRUE(fs::exists(dir / "server/htdocs/index.html"));
+    EXPECT_TRUE(fs::exists(dir / "server/htdocs/page1/Image2.jpg"));
+    EXPECT_FALSE(fs::exists(dir / "server/htdocsindex.html"));
+    const std::string log = fixtures::ReadBytes(dir / "data" / "FTPLog.txt");
+    EXPECT_NE(log.find("Transferring file /htdocs/page1/Image2.jpg\r\n"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("*** Transfer completed. ***\r\n"));
+    // The password is kept in the keyring, not in the settings text.
+    EXPECT_EQ(Stored().ReadString("FTP", "Password", "x"), "x");
+    EXPECT_EQ(SecretServicePasswordStore().Read(window->Run().State().GalleryId), "s3cret");
+    EXPECT_EQ(Stored().ReadString("FTP", "Server", ""), server.Address());
+}
+
+TEST_F(SettingsDialogTest, CancelStopsAStalledUploadAtOnceAndTheLogSaysSo) {
+    OpenGallery();
+    fs::create_directories(dir / "server");
+    FtpServer server(dir / "server", "picturon", "s3cret", FtpServer::Kind::StallsAtOnce);
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        Create(d, dir / "site");
+        FillFtpPage(d, server, "");
+        p.FtpStart->click();
+        QTest::qWait(300);
+        // Neither Back nor the close box leaves while the upload runs.
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        QElapsedTimer cancelled;
+        cancelled.start();
+        p.FtpCancel->click();
+        EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }, 5000));
+        EXPECT_LT(cancelled.elapsed(), 2000);
+        EXPECT_TRUE(p.FtpStart->isEnabled());
+    });
+    const std::string log = fixtures::ReadBytes(dir / "data" / "FTPLog.txt");
+    EXPECT_TRUE(log.starts_with("*** Starting FTP transfer ***\r\n"));
+    EXPECT_NE(log.find(" files sent; cancelled\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("*** Transfer completed. ***"), std::string::npos);
+}
+
+TEST_F(SettingsDialogTest, SizeFieldsTakeDigitsOnlyAndRefuseWhatNoPictureCanHave) {
+    OpenGallery();
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        d.MenuButton(4)->click();
+        p.LocalDirectory->setText(QString::fromStdString((dir / "site").string()));
+        struct Case {
+            QLineEdit* SettingsPages::*Field;
+            const char* Typed;
+            const char* Shown;
+            const char* Refused; // the field the message names; none when the run starts
+        } const cases[] = {
+            {&SettingsPages::SmallWidth, "4x0-0", "400", nullptr},
+            {&SettingsPages::SmallHeight, "0", "0", "Small height"},
+            {&SettingsPages::BigWidth, "65501", "65501", "Big width"},
+            {&SettingsPages::BigHeight, "1234567", "12345", nullptr},
+            {&SettingsPages::OutputQuality, "101", "101", "Output quality"},
+            {&SettingsPages::OutputQuality, "", "", "Output quality"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Typed) + " into " +
+                         (p.*c.Field)->objectName().toStdString());
+            for (QLineEdit* field : {p.SmallWidth, p.SmallHeight, p.BigWidth, p.BigHeight})
+                field->setText("300");
+            p.OutputQuality->setText("80");
+            (p.*c.Field)->clear();
+            QTest::keyClicks(p.*c.Field, c.Typed);
+            EXPECT_EQ((p.*c.Field)->text(), c.Shown);
+            QString message;
+            if (c.Refused)
+                ReadNextMessage(&d, message);
+            p.CreateStart->click();
+            if (c.Refused) {
+                EXPECT_TRUE(message.startsWith("Error: ")) << message.toStdString();
+                EXPECT_TRUE(message.contains(QString("\"") + c.Refused + "\""))
+                    << message.toStdString();
+                EXPECT_TRUE(d.BackButton()->isEnabled()); // nothing started
+            } else {
+                EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }));
+                EXPECT_TRUE(p.FtpStart->isEnabled());
+            }
+        }
+    });
+}
+
+TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
+    OpenGallery("German");
+    const auto script = TranslationScript::FromFile(resources / "LScripts" / "German.lng");
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        EXPECT_EQ(d.windowTitle(), "Galerie-Einstellungen");
+        EXPECT_EQ(d.TitleBar()->text(), "Übersetzungen");
+        EXPECT_EQ(d.BackButton()->text(), "Zurück");
+        EXPECT_EQ(p.UseFrame->button(1)->text(), "Grafik");
+        for (TranslatableControl* control : d.Controls().Controls()) {
+            const std::string name = control->Name();
+            const QWidget* widget = d.findChild<QWidget*>(QString::fromStdString(name));
+            const bool captioned = control->HasCaption() && name != "pnlMainTitle";
+            if (captioned) {
+                EXPECT_TRUE(script.Value("frmGallery", name + ".Caption")) << name;
+            }
+            if (!widget->toolTip().isEmpty()) {
+                EXPECT_TRUE(script.Value("frmGallery", name + ".Hint")) << name;
+            }
+        }
+        // The words' captions of language 2 are those of language 1.
+        EXPECT_EQ(d.findChild<QLabel*>("lblCloseWord2")->text(), "Schließen");
+        ScreenshotPages(d, "german");
+
+        d.MenuButton(3)->click();
+        p.OutputQuality->setText("0");
+        d.MenuButton(4)->click();
+        p.LocalDirectory->setText(QString::fromStdString((dir / "site").string()));
+        QString message;
+        ReadNextMessage(&d, message);
+        p.CreateStart->click();
+        EXPECT_EQ(
+            message.toStdString(),
+            "Fehler: Bitte geben Sie für „Ausgabequalität“ eine ganze Zahl von 1 bis 100 ein.");
+    });
+}
+
+TEST_F(SettingsDialogTest, ABrokenFrameIsReportedAndTheDialogStillOpens) {
+    resources = dir / "res";
+    fs::create_directories(resources / "LScripts");
+    fixtures::WriteBytes(resources / "LScripts/English.lng", "");
+    fs::create_directories(resources / "Frames" / "Cracked");
+    for (const char* piece : {"tl.jpg", "tc.jpg", "tr.jpg"})
+        fs::copy_file(fs::path(PICTURON_SOURCE_DIR "/resources/Frames/Gold") / piece,
+                      resources / "Frames/Cracked" / piece);
+    window = FirstStart("English");
+    TypeIntoNextInput("Lake trip");
+    window->Galleries().NewGallery->click();
+    fixtures::WritePhoto((dir / "Harbour.jpg").string(), 40, 30);
+    window->PictureEditor().OpenPictureFiles({dir / "Harbour.jpg"});
+
+    QString message;
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* box = qobject_cast<MessageDialog*>(dialog);
+        message = box ? box->Message()->text() : dialog->windowTitle();
+        dialog->findChild<QPushButton*>("OK")->click();
+    });
+    InDialog([&](GallerySettingsDialog& d) {
+        EXPECT_EQ(d.TitleBar()->text(), "Translations");
+        EXPECT_EQ(d.Pages().FrameList->count(), 1);
+        EXPECT_FALSE(d.Pages().FramePieces[2]->pixmap().isNull()); // read before the gap
+        EXPECT_TRUE(d.Pages().FramePieces[3]->pixmap().isNull());
+    });
+    EXPECT_TRUE(message.startsWith("The frame cannot be shown:")) << message.toStdString();
+    EXPECT_TRUE(message.contains("ml.jpg")) << message.toStdString();
+}
