@@ -1,0 +1,335 @@
+// The settings dialog's rules through a recording view: a real database with real
+// pictures, the program's own frames, real files written.
+#include "GalleryDialog.h"
+
+#include "AppState.h"
+#include "FakePrompter.h"
+#include "NumberFields.h"
+#include "PublishHarness.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace picturon;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The window as the rules see it: the fields hold settings, the answers are set by the
+// test, and a job waits until the test runs it.
+struct RecordingView : GalleryDialogView {
+    GallerySettings Fields;
+    std::map<std::string, std::string> Captions{{"btnTranslations", "Translations"},
+                                                {"btnColors", "Colors"},
+                                                {"btnFTP", "FTP"},
+                                                {"lblLangWord1", "Sprache"}};
+    bool Translated = false;
+    std::string Page, Title;
+    std::vector<std::string> Frames;
+    int SelectedFrame = -1;
+    bool FrameChoiceShown = true;
+    std::array<Bitmap, 8> Pieces;
+    std::array<PiecePlace, 8> Places;
+    GalleryDialogButtons Buttons;
+    int CreateProgress = -1;
+    std::optional<std::int32_t> ColorAnswer;
+    std::vector<std::int32_t> ColorsOffered;
+    fs::path PictureAnswer;
+    std::vector<fs::path> Opened;
+    std::function<void()> PendingJob;
+
+    void Translate() override { Translated = true; }
+    std::string Caption(const std::string& control) const override {
+        const auto found = Captions.find(control);
+        return found == Captions.end() ? "" : found->second;
+    }
+    void SetCaption(const std::string& control, const std::string& caption) override {
+        Captions[control] = caption;
+    }
+    void ShowSettingsPage(const std::string& panel, const std::string& title) override {
+        Page = panel;
+        Title = title;
+    }
+    void ShowSettings(const GallerySettings& settings) override { Fields = settings; }
+    GallerySettings FieldSettings() const override {
+        GallerySettings s = Fields;
+        s.FrameName = SelectedFrame < 0 ? "" : Frames[static_cast<std::size_t>(SelectedFrame)];
+        return s;
+    }
+    bool ShowLogAfterTransfer() const override { return false; }
+    void ShowFrameList(const std::vector<std::string>& frames) override { Frames = frames; }
+    void SelectFrame(int index) override { SelectedFrame = index; }
+    void ShowFrameChoice(bool shown) override { FrameChoiceShown = shown; }
+    void ShowFramePiece(int piece, const Bitmap& picture, PiecePlace place) override {
+        Pieces[static_cast<std::size_t>(piece)] = picture;
+        Places[static_cast<std::size_t>(piece)] = place;
+    }
+    void SetShapeColor(ColorShape shape, std::int32_t color) override {
+        (shape == ColorShape::Top ? Fields.TopColor : Fields.BottomColor) = color;
+    }
+    void ShowBackgroundPicture(const TJPEGImage& picture) override {
+        Fields.BackgroundPicture = picture;
+    }
+    void SetButtons(const GalleryDialogButtons& buttons) override { Buttons = buttons; }
+    void SetCreateProgress(int percent) override { CreateProgress = percent; }
+    void SetUploadProgress(int) override {}
+    std::optional<std::int32_t> ChooseColor(std::int32_t initial) override {
+        ColorsOffered.push_back(initial);
+        return ColorAnswer;
+    }
+    fs::path ChooseBackgroundPicture() override { return PictureAnswer; }
+    void OpenDocument(const fs::path& file) override { Opened.push_back(file); }
+    void StartJob(std::shared_ptr<BackgroundJob> job, std::function<void(int)> progress,
+                  std::function<void()> finished) override {
+        PendingJob = [job, progress, finished] {
+            job->Run(progress);
+            finished();
+        };
+    }
+    // Runs the job started last, as the worker thread and the window would.
+    void RunJob() {
+        ASSERT_TRUE(PendingJob);
+        const auto job = std::move(PendingJob);
+        PendingJob = nullptr;
+        job();
+    }
+};
+
+// Stores the settings document as the main window's gallery operations do.
+struct StoringGallery : GalleryActions {
+    AppState& State;
+    explicit StoringGallery(AppState& state) : State(state) {}
+    void NewGallery() override {}
+    void SaveGallerySettings() override {
+        State.Store().StoreGallerySettings(State.GalleryId, State.GalleryIni.SaveToString());
+    }
+};
+
+class GalleryDialogTest : public testing::Test, public PublishHarness {
+protected:
+    GalleryDialogTest() {
+        AddPicture(1, 120, 90);
+        AddPicture(2, 90, 120);
+        state.OpenDatabase(dir / "Picturon.db");
+        state.GalleryId = id;
+        state.GalleryName = "Published";
+        fs::create_directories(dir / "data");
+    }
+
+    GalleryDialog& Open() {
+        rules = std::make_unique<GalleryDialog>(
+            GalleryDialog::Services{state, gallery, view, ask, texts, passwords},
+            GalleryDialog::Folders{PICTURON_SOURCE_DIR "/resources", dir / "data", dir / "home",
+                                   dir / "data" / "FTPLog.txt"},
+            1);
+        rules->FormCreate();
+        return *rules;
+    }
+
+    // A target typed into its field.
+    void Target(GalleryDialog& dialog, const std::string& folder) {
+        view.Fields.TargetDirectory = folder;
+        dialog.TargetChanged(folder);
+    }
+
+    AppState state;
+    StoringGallery gallery{state};
+    RecordingView view;
+    FakePrompter ask;
+    Translator texts;
+    SessionPasswordStore passwords;
+    std::unique_ptr<GalleryDialog> rules;
+};
+
+} // namespace
+
+TEST_F(GalleryDialogTest, OpensOnTheFirstPageAndEachMenuButtonShowsItsOwn) {
+    GalleryDialog& dialog = Open();
+    EXPECT_TRUE(view.Translated);
+    EXPECT_EQ(view.Page, "pnlTranslations");
+    EXPECT_EQ(view.Title, "Translations");
+    EXPECT_EQ(view.Captions["lblLangWord2"], "Sprache");
+    EXPECT_FALSE(view.FrameChoiceShown); // no frame chosen
+    ASSERT_FALSE(view.Frames.empty());
+    EXPECT_EQ(view.SelectedFrame, 0);
+    EXPECT_EQ(view.Places[1].Left, view.Places[0].Left + view.Pieces[0].Width());
+    EXPECT_EQ(view.Buttons, (GalleryDialogButtons{false, false, false, false, true}));
+
+    const struct {
+        const char *Button, *Panel, *Title;
+    } cases[] = {{"btnColors", "pnlColors", "Colors"},
+                 {"btnFTP", "pnlFTP", "FTP"},
+                 {"lblLangWord1", "pnlFTP", "FTP"}}; // not a menu button: nothing changes
+    for (const auto& c : cases) {
+        dialog.MenuButtonClick(c.Button);
+        EXPECT_EQ(view.Page, c.Panel) << c.Button;
+        EXPECT_EQ(view.Title, c.Title) << c.Button;
+    }
+    dialog.FrameChoiceClick(1);
+    EXPECT_TRUE(view.FrameChoiceShown);
+    dialog.FrameChoiceClick(2);
+    EXPECT_FALSE(view.FrameChoiceShown);
+    dialog.TargetChanged("x");
+    EXPECT_TRUE(view.Buttons.CreateStart);
+    EXPECT_TRUE(ask.asked.empty());
+}
+
+TEST(NumberFieldsTest, DigitsOnlyAndNoSizeAPictureCannotHave) {
+    for (const char32_t key : {U'0', U'9', U'\b', U'\x7F', U'\x03'})
+        EXPECT_TRUE(NumberFieldAccepts(key)) << static_cast<int>(key);
+    for (const char32_t key : {U'a', U'-', U' ', U'+', U'.', U'\u00BD', U'\u0663'})
+        EXPECT_FALSE(NumberFieldAccepts(key)) << static_cast<int>(key);
+
+    const struct {
+        std::string GallerySettings::*Field;
+        const char* Text;
+        std::optional<NumberFieldProblem> Problem;
+    } cases[] = {
+        {&GallerySettings::MaxSmallWidth, "1", std::nullopt},
+        {&GallerySettings::MaxBigHeight, "65500", std::nullopt},
+        {&GallerySettings::OutputQuality, "100", std::nullopt},
+        {&GallerySettings::MaxSmallWidth, "0", NumberFieldProblem{"Small width", 1, 65500}},
+        {&GallerySettings::MaxSmallHeight, "", NumberFieldProblem{"Small height", 1, 65500}},
+        {&GallerySettings::MaxBigWidth, "65501", NumberFieldProblem{"Big width", 1, 65500}},
+        {&GallerySettings::MaxBigHeight, "99999999999", NumberFieldProblem{"Big height", 1, 65500}},
+        {&GallerySettings::MaxBigHeight, "-5", NumberFieldProblem{"Big height", 1, 65500}},
+        {&GallerySettings::MaxBigHeight, " 5", NumberFieldProblem{"Big height", 1, 65500}},
+        {&GallerySettings::OutputQuality, "101", NumberFieldProblem{"Output quality", 1, 100}},
+    };
+    for (const auto& c : cases) {
+        GallerySettings settings;
+        settings.*c.Field = c.Text;
+        EXPECT_EQ(FirstBadNumberField(settings), c.Problem) << "\"" << c.Text << "\"";
+    }
+}
+
+TEST_F(GalleryDialogTest, TheColourDialogOpensWithTheColourItGaveLast) {
+    GalleryDialog& dialog = Open();
+    view.ColorAnswer = 0x123456;
+    dialog.ColorShapeClick(ColorShape::Bottom);
+    EXPECT_EQ(view.ColorsOffered.back(), 0xFFFFFF); // the shape's window colour, as shown
+    EXPECT_EQ(view.Fields.BottomColor, 0x123456);
+    EXPECT_EQ(view.Fields.TopColor, clWindow);
+    view.ColorAnswer.reset(); // cancelled
+    dialog.ColorShapeClick(ColorShape::Top);
+    EXPECT_EQ(view.ColorsOffered.back(), 0x123456);
+    EXPECT_EQ(view.Fields.TopColor, clWindow);
+}
+
+TEST_F(GalleryDialogTest, ABackgroundPictureComesFromABitmapOrAJpegOfAnyLetterCase) {
+    GalleryDialog& dialog = Open();
+    fixtures::WritePhoto((dir / "Sky.JPEG").string(), 30, 20);
+    fixtures::WriteBytes(dir / "Sea.Bmp",
+                         fixtures::BmpFile({2, 1, 24, 0, {}, {}, std::string(8, '\x40')}));
+    view.PictureAnswer = dir / "Sky.JPEG";
+    dialog.OpenBackgroundPictureClick();
+    EXPECT_EQ(view.Fields.BackgroundPicture.Width(), 30);
+    EXPECT_EQ(view.Fields.Background, 0); // choosing a picture does not switch to it
+    view.PictureAnswer.clear();           // cancelled
+    dialog.OpenBackgroundPictureClick();
+    EXPECT_EQ(view.Fields.BackgroundPicture.Width(), 30);
+    view.PictureAnswer = dir / "Sea.Bmp";
+    dialog.OpenBackgroundPictureClick();
+    EXPECT_EQ(view.Fields.BackgroundPicture.Width(), 2);
+}
+
+TEST_F(GalleryDialogTest, ARunEnablesTheUploadReportsEachLeftOutPictureOnceAndOpensThePreview) {
+    // A row an older version left without its picture.
+    db.Execute("INSERT INTO Pics(ProjectId, Num, Format) VALUES(?, 3, 'jpg')", {id});
+    GalleryDialog& dialog = Open();
+    Target(dialog, Site().string());
+    view.Fields.Autostart = true;
+    dialog.CreateStartClick();
+    // While it runs: nothing else starts and the dialog stays open.
+    EXPECT_EQ(view.Buttons, (GalleryDialogButtons{false, true, false, false, false}));
+    EXPECT_FALSE(dialog.FormClose());
+    dialog.FtpStartClick();
+    view.RunJob();
+    EXPECT_FALSE(view.PendingJob); // the upload did not start meanwhile
+    EXPECT_EQ(view.Buttons, (GalleryDialogButtons{true, false, true, false, true}));
+    EXPECT_EQ(view.CreateProgress, 100);
+    EXPECT_TRUE(fs::exists(Site() / "index2.html"));
+    EXPECT_EQ(view.Opened, std::vector<fs::path>{Site() / "index.html"});
+    EXPECT_EQ(ask.asked,
+              std::vector<std::string>{
+                  "inform: Some pictures were left out:\nPicture 3 has no stored picture."});
+}
+
+TEST_F(GalleryDialogTest, AFailedRunLeavesTheUploadAsItWasAndACancelledOneSaysSo) {
+    GalleryDialog& dialog = Open();
+    fixtures::WriteBytes(dir / "file", "not a folder");
+    Target(dialog, (dir / "file").string());
+    dialog.CreateStartClick();
+    view.RunJob();
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(ask.asked[0].starts_with("inform: The gallery could not be created.\n\n"));
+    EXPECT_TRUE(ask.asked[0].ends_with(" [Error]"));
+    EXPECT_FALSE(view.Buttons.FtpStart);
+
+    Target(dialog, Site().string());
+    dialog.CreateStartClick();
+    dialog.CreateCancelClick();
+    view.RunJob();
+    EXPECT_EQ(ask.asked.back(), "inform: Creating the gallery was cancelled. The folder keeps the "
+                                "files written so far; the next run completes it.");
+    EXPECT_FALSE(view.Buttons.FtpStart);
+    EXPECT_TRUE(view.Buttons.Back);
+}
+
+TEST_F(GalleryDialogTest, AFolderOfOtherFilesIsWrittenIntoOnlyWhenTheUserAgrees) {
+    GalleryDialog& dialog = Open();
+    fixtures::WriteBytes(Site() / "notes.txt", "mine");
+    Target(dialog, Site().string());
+    ask.confirmAnswers = {false, true};
+    dialog.CreateStartClick();
+    EXPECT_FALSE(view.PendingJob);
+    EXPECT_TRUE(ask.asked.at(0).starts_with("confirm: The folder \"" + Site().string() +
+                                            "\" holds files that Picturon did not write."));
+    dialog.CreateStartClick();
+    view.RunJob();
+    EXPECT_TRUE(fs::exists(Site() / "index.html"));
+    EXPECT_EQ(fixtures::ReadBytes(Site() / "notes.txt"), "mine");
+    EXPECT_TRUE(view.Buttons.FtpStart);
+}
+
+TEST_F(GalleryDialogTest, ClosingWritesEverySettingAndStoresTheDocument) {
+    state.GalleryIni.WriteString("FTP", "Password", "c2VjcmV0"); // Base64, as data files bring it
+    GalleryDialog& dialog = Open();
+    EXPECT_EQ(view.Fields.Password, "secret");
+    view.Fields.Title1 = "At the lake";
+    view.Fields.PictureFrame = 1;
+    view.SelectedFrame = 1;
+    view.Fields.MaxBigWidth = ""; // stored empty, read back as its default
+    EXPECT_TRUE(dialog.FormClose());
+
+    TMegaIni stored;
+    stored.LoadFromStream(state.Store().LoadGallerySettings(id).value());
+    EXPECT_EQ(stored.ReadString("Gallery", "Title1", ""), "At the lake");
+    EXPECT_EQ(stored.ReadString("Gallery", "Frame name", ""), view.Frames[1]);
+    EXPECT_EQ(stored.ReadString("Gallery", "Max big width", "800"), "800");
+    EXPECT_EQ(stored.ReadString("FTP", "Password", "empty"), "empty");
+    EXPECT_EQ(passwords.Read(id), "secret");
+
+    Open();
+    EXPECT_EQ(view.Fields.Title1, "At the lake");
+    EXPECT_TRUE(view.FrameChoiceShown);
+    EXPECT_EQ(view.SelectedFrame, 1);
+}
+
+TEST_F(GalleryDialogTest, ABrokenFrameIsReportedAndTheRestOfTheDialogIsPrepared) {
+    const fs::path resources = dir / "res";
+    fs::create_directories(resources / "Frames" / "Cracked");
+    fs::copy_file(PICTURON_SOURCE_DIR "/resources/Frames/Gold/tl.jpg",
+                  resources / "Frames/Cracked/tl.jpg");
+    fixtures::WriteBytes(resources / "Frames/Cracked/tc.jpg", "not a picture");
+    GalleryDialog dialog({state, gallery, view, ask, texts, passwords},
+                         {resources, dir / "data", dir / "home", dir / "data" / "FTPLog.txt"}, 1);
+    dialog.FormCreate();
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(ask.asked[0].starts_with("inform: The frame cannot be shown:\n\n"));
+    EXPECT_NE(ask.asked[0].find("tc.jpg"), std::string::npos);
+    EXPECT_EQ(view.Pieces[0].Width(), 20); // read before the broken piece
+    EXPECT_EQ(view.Pieces[1].Width(), 0);
+    EXPECT_EQ(view.Title, "Translations");
+    EXPECT_EQ(view.Captions["lblLangWord2"], "Sprache");
+}
