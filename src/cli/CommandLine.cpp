@@ -21,6 +21,7 @@ struct CommandSpec {
 };
 
 constexpr std::size_t Many = 1000000;
+constexpr const char* JobsHelp = "decode pictures on N threads (default: one per core)";
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
@@ -38,13 +39,14 @@ const std::vector<CommandSpec>& Commands() {
          "Add pictures (JPEG, PNG, GIF, BMP) after the last one, titled by file name.",
          {{"--at", "N",
            "from picture number N (1-72) on: one file replaces the picture there, several go "
-           "into the empty places"}}},
+           "into the empty places"},
+          {"--jobs", "N", JobsHelp}}},
         {"import",
          "FILE.gdf",
          1,
          1,
          "Import a gallery data file and print the new gallery's Id.",
-         {}},
+         {{"--jobs", "N", JobsHelp}}},
         {"show",
          "GALLERY",
          1,
@@ -65,13 +67,26 @@ const std::vector<CommandSpec>& Commands() {
          {{"--out", "DIR", "write to DIR instead of the gallery's target directory"},
           {"--force", nullptr,
            "write into a folder that holds files Picturon did not write, replacing only files "
-           "of the gallery's own names"}}},
+           "of the gallery's own names"},
+          {"--jobs", "N", JobsHelp}}},
         {"upload",
          "GALLERY",
          1,
          1,
          "Upload the created gallery by FTP and print the transfer log.",
          {{"--password-stdin", nullptr, "read the FTP password from the first input line"}}},
+        {"rotate",
+         "GALLERY NUM left|right",
+         3,
+         3,
+         "Turn picture NUM (or all) by 90 degrees; JPEGs lose nothing where that is exact.",
+         {}},
+        {"flip",
+         "GALLERY NUM horizontal|vertical",
+         3,
+         3,
+         "Mirror picture NUM (or all); JPEGs lose nothing where that is exact.",
+         {}},
         {"rename", "GALLERY NAME", 2, 2, "Rename a gallery.", {}},
         {"delete", "GALLERY", 1, 1, "Delete a gallery with its pictures and FTP password.", {}},
         {"backup", "", 0, 0, "Back up the gallery database (at most once a day).", {}},

@@ -70,13 +70,24 @@ int New(CliSession& session, const CommandLine& line, const Streams& io) {
     return 0;
 }
 
-int ParseNumber(const std::string& text) {
+int ParseNumber(const std::string& text, const std::string& what = "--at") {
     int number = 0;
     if (text.empty() || text.size() > 2 ||
         text.find_first_not_of("0123456789") != std::string::npos ||
         (number = std::stoi(text)) < 1 || number > Editor::MaxPictures)
-        throw UsageError("--at needs a picture number from 1 to 72, not \"" + text + "\"");
+        throw UsageError(what + " needs a picture number from 1 to 72, not \"" + text + "\"");
     return number;
+}
+
+// --jobs N: threads for the pictures; 0 (the default) is one per core.
+int Jobs(const CommandLine& line) {
+    if (!line.Has("--jobs"))
+        return 0;
+    const std::string& text = line.Options.at("--jobs");
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1)
+        throw UsageError("--jobs needs a number of threads from 1 to 999, not \"" + text + "\"");
+    return std::stoi(text);
 }
 
 int Add(CliSession& session, const CommandLine& line, const Streams& io) {
@@ -103,6 +114,7 @@ int Add(CliSession& session, const CommandLine& line, const Streams& io) {
                     " on (a gallery holds 72)");
 
     session.Open(gallery);
+    session.Pictures.SetWorkers(Jobs(line));
     // Each picture is told as soon as it is stored for good, so a run that is stopped
     // half way has said exactly what it added.
     std::size_t added = 0;
@@ -125,9 +137,10 @@ int Add(CliSession& session, const CommandLine& line, const Streams& io) {
 int Import(CliSession& session, const CommandLine& line, const Streams& io) {
     const fs::path file = line.Operands[0];
     session.Progress.Quiet = false;
-    GalleryImport({session.State, session.Pictures, session.EditorPage, session.Projects,
-                   session.Ask, session.Texts, session.Time, LocaleDecimalSeparator()})
-        .Run(file);
+    GalleryImport import({session.State, session.Pictures, session.EditorPage, session.Projects,
+                          session.Ask, session.Texts, session.Time, LocaleDecimalSeparator()});
+    import.Workers = Jobs(line);
+    import.Run(file);
     session.Progress.Finish();
     io.Out << session.State.GalleryId << "\n";
     return 0;
@@ -276,6 +289,7 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
                              [&](const fs::path& page) { index = page; },
                              HomeFolder()};
     inputs.DataFolder = session.Folders.DataFolder();
+    inputs.Workers = Jobs(line);
     if (line.Has("--force"))
         inputs.Confirm = [](const std::string&) { return true; };
     std::vector<std::string> problems;
@@ -336,6 +350,47 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
     return log.find(fileFailed) == std::string::npos ? 0 : 1;
 }
 
+// rotate and flip: NUM is a picture number or "all"; each picture turned is printed.
+int Turn(CliSession& session, const CommandLine& line, const Streams& io,
+         const std::map<std::string, PictureTurn>& turns) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    const std::string& which = line.Operands[1];
+    const auto turn = turns.find(line.Operands[2]);
+    if (turn == turns.end()) {
+        std::string names;
+        for (const auto& [name, unused] : turns)
+            names += (names.empty() ? "" : " or ") + name;
+        throw UsageError(line.Command + " needs " + names + ", not \"" + line.Operands[2] + "\"");
+    }
+    std::vector<int> numbers;
+    if (which == "all") {
+        for (int number = 1; number <= Editor::MaxPictures; ++number)
+            if (session.State.Store().PictureNumberTaken(gallery.Id, number))
+                numbers.push_back(number);
+    } else {
+        numbers.push_back(ParseNumber(which, "NUM"));
+        if (!session.State.Store().PictureNumberTaken(gallery.Id, numbers.front()))
+            throw Error("\"" + gallery.Name + "\" has no picture " + which);
+    }
+    session.Open(gallery);
+    for (int number : numbers) {
+        session.Pictures.TurnPicture(number, turn->second);
+        io.Out << number << "\n";
+    }
+    return 0;
+}
+
+int Rotate(CliSession& session, const CommandLine& line, const Streams& io) {
+    return Turn(session, line, io,
+                {{"left", PictureTurn::RotateLeft}, {"right", PictureTurn::RotateRight}});
+}
+
+int Flip(CliSession& session, const CommandLine& line, const Streams& io) {
+    return Turn(
+        session, line, io,
+        {{"horizontal", PictureTurn::FlipHorizontal}, {"vertical", PictureTurn::FlipVertical}});
+}
+
 int Rename(CliSession& session, const CommandLine& line, const Streams&) {
     const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
     if (line.Operands[1].empty())
@@ -372,7 +427,8 @@ int RunCommand(const CommandLine& line, const Streams& io) {
     static const std::map<std::string, Command> commands = {
         {"list", List},     {"new", New},       {"add", Add},       {"import", Import},
         {"show", Show},     {"set", Set},       {"create", Create}, {"upload", Upload},
-        {"rename", Rename}, {"delete", Delete}, {"backup", Backup},
+        {"rename", Rename}, {"delete", Delete}, {"backup", Backup}, {"rotate", Rotate},
+        {"flip", Flip},
     };
     CliSession session(line.DataFolder, io.Err, io.Terminal);
     return commands.at(line.Command)(session, line, io);

@@ -7,6 +7,7 @@
 #include "ImageError.h"
 #include "MessageFormat.h"
 #include "PictureFile.h"
+#include "PreparedPicture.h"
 
 #include <algorithm>
 
@@ -37,10 +38,11 @@ std::string TitleFromFileName(const std::filesystem::path& file) {
 
 } // namespace
 
-void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
+std::vector<std::filesystem::path>
+Editor::FilesToOpen(const std::vector<std::filesystem::path>& files) {
     KeepTypedTexts();
     std::vector<std::filesystem::path> others;
-    const auto pictures = Pictures(files, &others);
+    auto pictures = Pictures(files, &others);
     if (!others.empty()) {
         std::string names;
         for (const auto& file : others)
@@ -49,6 +51,23 @@ void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
                         names,
                     "");
     }
+    return pictures;
+}
+
+std::vector<std::filesystem::path>
+Editor::FilesDropped(const std::vector<std::filesystem::path>& files) {
+    KeepTypedTexts();
+    std::vector<std::filesystem::path> taken;
+    for (const auto& file : Pictures(files, nullptr)) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error))
+            taken.push_back(file);
+    }
+    return taken;
+}
+
+void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
+    const auto pictures = FilesToOpen(files);
     if (pictures.empty())
         return;
     AddPictureFiles(pictures);
@@ -57,14 +76,8 @@ void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
 }
 
 void Editor::DropFiles(const std::vector<std::filesystem::path>& files) {
-    KeepTypedTexts();
-    std::vector<std::filesystem::path> taken;
-    for (const auto& file : Pictures(files, nullptr)) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error))
-            taken.push_back(file);
-    }
     // Nothing usable dropped: nothing changes (not even the page count).
+    const auto taken = FilesDropped(files);
     if (taken.empty())
         return;
     AddPictureFiles(taken);
@@ -73,66 +86,106 @@ void Editor::DropFiles(const std::vector<std::filesystem::path>& files) {
 }
 
 void Editor::AddPictureFiles(const std::vector<std::filesystem::path>& files) {
-    if (!State_.GalleryIsOpen() && Gallery_)
-        Gallery_->NewGallery();
-    if (!State_.GalleryIsOpen())
-        return;
-    const int start = SelectedThumb_ + PageOffset_;
-    // One file may replace the picture at the cell, after a question; several go into
-    // the empty cells from there on, never over a picture.
-    if (files.size() == 1 && !MayReplace(start))
-        return;
-    int next = start;
-    int noRoom = 0;
-    const std::string skipped = AddEach(files, [&](std::size_t) {
-        if (files.size() > 1)
-            while (next <= MaxPictures && State_.Store().PictureNumberTaken(State_.GalleryId, next))
-                ++next;
-        if (next > MaxPictures) {
-            ++noRoom;
-            return -1;
-        }
-        return next++;
-    });
-    // The page count the batch asks for, but never fewer pages than hold pictures.
-    const int highest = State_.Store().HighestPictureNumber(State_.GalleryId);
-    ShowPages(std::max((static_cast<int>(files.size()) + start) / Cells + 1,
-                       (highest + Cells - 1) / Cells));
-    State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
-    View_.ShowLanguage1Tab();
-    Image1Click(SelectedThumb_);
-    Buttons_.RunGallery = highest > 0;
-    ShowButtons();
-    StoreSettings();
-    std::string problems = skipped;
-    if (noRoom > 0)
-        problems += "\n" + FormatText(Texts_.LangText("Messages", "%d files found no empty place: "
-                                                                  "a gallery holds 72 pictures."),
-                                      {std::to_string(noRoom)});
-    TellSkipped(problems);
+    if (auto batch = BeginAdd(files, false, false)) {
+        BusyCursor busy(View_);
+        PreparePictureFiles(
+            files, View_.BigViewSize(), Workers_, nullptr,
+            [&](PreparedPicture&& picture) { AddPrepared(*batch, std::move(picture)); });
+        FinishAdd(*batch);
+    }
 }
 
 void Editor::AppendPictureFiles(const std::vector<std::filesystem::path>& files) {
-    const std::string skipped = AddEach(files, [](std::size_t) { return 0; });
-    RefreshPageButtons();
-    TellSkipped(skipped);
+    if (auto batch = BeginAdd(files, true, false)) {
+        BusyCursor busy(View_);
+        PreparePictureFiles(
+            files, View_.BigViewSize(), Workers_, nullptr,
+            [&](PreparedPicture&& picture) { AddPrepared(*batch, std::move(picture)); });
+        FinishAdd(*batch);
+    }
 }
 
-std::string Editor::AddEach(const std::vector<std::filesystem::path>& files,
-                            const std::function<int(std::size_t index)>& numberOf) {
-    std::string skipped;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const int number = numberOf(i);
-        if (number < 0)
-            continue;
-        // A file that cannot be read is named at the end; the rest of the batch goes on.
-        try {
-            AddPicture(files[i], number);
-        } catch (const EImageError& e) {
-            (skipped += '\n') += e.what();
+std::optional<Editor::AddBatch> Editor::BeginAdd(const std::vector<std::filesystem::path>& files,
+                                                 bool append, bool reloadPage) {
+    AddBatch batch;
+    batch.Files = files;
+    batch.Append = append;
+    batch.ReloadPage = reloadPage;
+    if (append)
+        return batch;
+    if (!State_.GalleryIsOpen() && Gallery_)
+        Gallery_->NewGallery();
+    if (!State_.GalleryIsOpen())
+        return std::nullopt;
+    batch.Start = batch.Next = SelectedThumb_ + PageOffset_;
+    // One file may replace the picture at the cell, after a question; several go into
+    // the empty cells from there on, never over a picture.
+    if (files.size() == 1 && !MayReplace(batch.Start))
+        return std::nullopt;
+    return batch;
+}
+
+void Editor::AddPrepared(AddBatch& batch, PreparedPicture&& picture) {
+    int number = 0;
+    if (!batch.Append) {
+        if (batch.Files.size() > 1)
+            while (batch.Next <= MaxPictures &&
+                   State_.Store().PictureNumberTaken(State_.GalleryId, batch.Next))
+                ++batch.Next;
+        if (batch.Next > MaxPictures) {
+            ++batch.NoRoom;
+            return;
         }
+        number = batch.Next++;
     }
-    return skipped;
+    // A file that cannot be read is named at the end (its place stays as it was); the
+    // rest of the batch goes on.
+    if (!picture.Problem.empty()) {
+        (batch.Skipped += '\n') += picture.Problem;
+        return;
+    }
+    NewPicture added;
+    added.Pic = std::move(picture.Pic);
+    added.Thumb = std::move(picture.Thumb);
+    added.ThumbView = std::move(picture.ThumbView);
+    added.BigView = std::move(picture.BigView);
+    // The descriptions shown stay (a batch shares them); the titles are the file's name.
+    added.Texts = StorableTexts(View_.FieldTexts());
+    added.Texts.Title1 = added.Texts.Title2 = TitleFromFileName(picture.File);
+    number = StoreAndShow(added, number);
+    ++batch.Stored;
+    if (number == SelectedNumber())
+        batch.SelectedView.emplace(number, std::move(added.BigView));
+    if (PictureAdded)
+        PictureAdded(number, picture.File);
+}
+
+void Editor::FinishAdd(AddBatch& batch) {
+    if (batch.Append) {
+        RefreshPageButtons();
+        TellSkipped(batch.Skipped);
+        return;
+    }
+    // The page count the batch asks for, but never fewer pages than hold pictures.
+    const int highest = State_.Store().HighestPictureNumber(State_.GalleryId);
+    ShowPages(std::max((static_cast<int>(batch.Files.size()) + batch.Start) / Cells + 1,
+                       (highest + Cells - 1) / Cells));
+    State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
+    View_.ShowLanguage1Tab();
+    AddedView_ = std::move(batch.SelectedView);
+    Image1Click(SelectedThumb_);
+    AddedView_.reset();
+    Buttons_.RunGallery = highest > 0;
+    ShowButtons();
+    StoreSettings();
+    if (batch.ReloadPage)
+        LoadPageThumbs();
+    std::string problems = batch.Skipped;
+    if (batch.NoRoom > 0)
+        problems += "\n" + FormatText(Texts_.LangText("Messages", "%d files found no empty place: "
+                                                                  "a gallery holds 72 pictures."),
+                                      {std::to_string(batch.NoRoom)});
+    TellSkipped(problems);
 }
 
 void Editor::TellSkipped(const std::string& skipped) {
@@ -140,39 +193,16 @@ void Editor::TellSkipped(const std::string& skipped) {
         Ask_.Inform(Texts_.LangText("Messages", "These files could not be added:") + skipped, "");
 }
 
-Editor::NewPicture Editor::PictureFromFile(const std::filesystem::path& file) const {
-    NewPicture added;
-    TPicture decoded = DecodePictureFile(file);
-    switch (decoded.Type) {
-    case TPicture::Kind::Jpeg:
-        added.Picture = decoded.Jpeg.WithQuality(TJPEGImage::DefaultQuality);
-        break;
-    case TPicture::Kind::Bitmap:
-        added.Picture.Assign(std::move(decoded.Raster));
-        break;
-    case TPicture::Kind::Gif:
-    case TPicture::Kind::Png: {
-        Bitmap bitmap;
-        PictureToBitmap24(decoded, bitmap);
-        added.Picture.Assign(std::move(bitmap));
-        break;
-    }
-    }
-    try {
-        FitJpeg(added.Picture, added.Thumb, ThumbSize, ThumbSize);
-    } catch (const EImageError& e) {
-        throw EImageError(PictureErrorText(file, e.what()));
-    }
-    // The descriptions shown stay (a batch shares them); the titles are the file's name.
-    added.Texts = StorableTexts(View_.FieldTexts());
-    added.Texts.Title1 = added.Texts.Title2 = TitleFromFileName(file);
-    return added;
-}
-
 Editor::NewPicture Editor::PictureFromCut() const {
     NewPicture added;
-    added.Picture.LoadFromBytes(Cut_.Pic);
-    FitJpeg(added.Picture, added.Thumb, ThumbSize, ThumbSize);
+    TJPEGImage picture;
+    picture.LoadFromBytes(Cut_.Pic);
+    TJPEGImage thumb;
+    FitJpeg(picture, thumb, ThumbSize, ThumbSize);
+    added.Pic = Cut_.Pic;
+    added.Thumb = thumb.SaveToBytes();
+    added.ThumbView = *thumb.Raster();
+    added.BigView = BigViewImage(picture);
     added.Texts.Title1 = Cut_.Title[0];
     added.Texts.Title2 = Cut_.Title[1];
     added.Texts.Description1 = FromCommaText(Cut_.Description[0]);
@@ -192,20 +222,38 @@ bool Editor::MayReplace(int number) {
 
 int Editor::AddPicture(const std::optional<std::filesystem::path>& file, int number) {
     BusyCursor busy(View_);
+    NewPicture added;
+    if (file) {
+        PreparedPicture prepared = PreparePictureFile(*file, View_.BigViewSize());
+        if (!prepared.Problem.empty())
+            throw EImageError(prepared.Problem);
+        added = {std::move(prepared.Pic), std::move(prepared.Thumb), std::move(prepared.ThumbView),
+                 std::move(prepared.BigView), StorableTexts(View_.FieldTexts())};
+        added.Texts.Title1 = added.Texts.Title2 = TitleFromFileName(*file);
+    } else {
+        added = PictureFromCut();
+    }
+    number = StoreAndShow(added, number);
+    if (PictureAdded && file)
+        PictureAdded(number, *file);
+    return number;
+}
+
+int Editor::StoreAndShow(NewPicture& added, int number) {
     View_.SetProgress(20);
-    const NewPicture added = file ? PictureFromFile(*file) : PictureFromCut();
-    const Bitmap fitted = BigViewImage(added.Picture);
-    View_.ShowBigPicture(&fitted);
+    View_.ShowBigPicture(&added.BigView);
     View_.SetProgress(40);
-    View_.ShowCellThumb(SelectedThumb_, added.Thumb.Raster());
     FieldsPicture_ = 0; // the fields show the new picture's texts, stored with it
     View_.SetFieldTexts(added.Texts);
     View_.SetProgress(60);
     number = StoreNewPicture(added, number);
     FieldsPicture_ = number;
+    // The thumbnail appears in its own cell when that is on the page shown.
+    if (const int cell = number - PageOffset_; cell >= 1 && cell <= Cells) {
+        View_.ShowCellThumb(cell, &added.ThumbView);
+        CellShowsPicture_[cell] = true;
+    }
     View_.SetProgress(100);
-    if (PictureAdded && file)
-        PictureAdded(number, *file);
     return number;
 }
 
@@ -227,8 +275,7 @@ int Editor::StoreNewPicture(const NewPicture& added, int number) {
         State_.GalleryIni.WriteString(section, "Title2", added.Texts.Title2);
         State_.GalleryIni.WriteStrings(section, "Description1", added.Texts.Description1);
         State_.GalleryIni.WriteStrings(section, "Description2", added.Texts.Description2);
-        store.StorePictureRow(State_.GalleryId, number, added.Picture.SaveToBytes(),
-                              added.Thumb.SaveToBytes());
+        store.StorePictureRow(State_.GalleryId, number, added.Pic, added.Thumb);
         View_.SetProgress(80);
         StoreSettings();
         transaction.Commit();

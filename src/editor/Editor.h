@@ -6,6 +6,7 @@
 #include "GalleryActions.h"
 #include "JpegImage.h"
 #include "LosslessTransform.h"
+#include "PreparedPicture.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -71,12 +72,47 @@ public:
     // Adding pictures.
     void OpenPictureFiles(const std::vector<std::filesystem::path>& files);
     void DropFiles(const std::vector<std::filesystem::path>& files);
+    // What the open dialog's files and dropped files add, once the typed texts are kept:
+    // pictures Picturon reads (the others named in a message), dropped ones that exist.
+    std::vector<std::filesystem::path> FilesToOpen(const std::vector<std::filesystem::path>& files);
+    std::vector<std::filesystem::path>
+    FilesDropped(const std::vector<std::filesystem::path>& files);
     // Files from the selected cell on, one number each; a file that cannot be read is
     // skipped and named in one message at the end.
     void AddPictureFiles(const std::vector<std::filesystem::path>& files);
     // Each file after the highest number in use when it is stored (another program may
     // be adding too); a file that cannot be read is skipped and named at the end.
     void AppendPictureFiles(const std::vector<std::filesystem::path>& files);
+
+    // A batch of added files in three steps, so that the pictures can be made on other
+    // threads (PreparePictureFiles) while this one stores each as it comes.
+    struct AddBatch {
+        std::vector<std::filesystem::path> Files;
+        bool Append = false;     // each after the highest number, as AppendPictureFiles
+        bool ReloadPage = false; // the page's cells are loaded again at the end
+        int Start = 0;           // the number of the selected cell
+        int Next = 0;            // the next number to try
+        int NoRoom = 0;          // files for which no number was left
+        int Stored = 0;
+        std::string Skipped; // files that could not be added, a line each
+        // The big view of the picture stored at the selected cell, shown again at the end.
+        std::optional<std::pair<int, Bitmap>> SelectedView;
+    };
+    // As AddPictureFiles (or AppendPictureFiles) begins: none when nothing is to be added
+    // (no gallery given, or the one picture at the cell is to stay).
+    std::optional<AddBatch> BeginAdd(const std::vector<std::filesystem::path>& files, bool append,
+                                     bool reloadPage);
+    // Stores one picture of the batch in its own transaction and shows it.
+    void AddPrepared(AddBatch& batch, PreparedPicture&& picture);
+    // Pages, buttons and the selected cell after the batch (also a cancelled one), and
+    // the files that could not be added.
+    void FinishAdd(AddBatch& batch);
+    // The size pictures are fitted to for the big view; asked on this thread.
+    Size BigViewSize() const { return View_.BigViewSize(); }
+    // Threads that decode added pictures; 0 is one per core.
+    void SetWorkers(int workers) { Workers_ = workers; }
+    int Workers() const { return Workers_; }
+
     // Stores the file (or the cut picture) at number, or after the highest number in use
     // for 0, with its texts and the settings; returns the number used.
     int AddPicture(const std::optional<std::filesystem::path>& file, int number);
@@ -112,16 +148,14 @@ public:
 
 private:
     struct NewPicture {
-        TJPEGImage Picture;
-        TJPEGImage Thumb;
+        std::string Pic, Thumb;
+        Bitmap ThumbView, BigView;
         PictureTexts Texts;
     };
-    NewPicture PictureFromFile(const std::filesystem::path& file) const;
     NewPicture PictureFromCut() const;
+    // Shows the picture, stores it at number (0: after the highest) and tells of it.
+    int StoreAndShow(NewPicture& added, int number);
     int StoreNewPicture(const NewPicture& added, int number);
-    // Adds files[i] at numberOf(i) (none for -1); returns the skipped files' reasons.
-    std::string AddEach(const std::vector<std::filesystem::path>& files,
-                        const std::function<int(std::size_t index)>& numberOf);
     void TellSkipped(const std::string& skipped);
 
     std::string Section(int number) const { return "Pic" + std::to_string(number); }
@@ -153,6 +187,10 @@ private:
     // Asks before a picture at number is replaced; true when there is none or Yes.
     bool MayReplace(int number);
     std::optional<TJPEGImage> BigPicture_; // the full picture of the selected cell
+    // The big view of a picture just added at the selected number, shown without
+    // decoding it again; used once.
+    std::optional<std::pair<int, Bitmap>> AddedView_;
+    int Workers_ = 0;
     EditorButtons Buttons_;
     CutPictureRow Cut_; // the cut picture being pasted
 };

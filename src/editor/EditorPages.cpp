@@ -50,7 +50,11 @@ Bitmap Editor::BigViewImage(const TJPEGImage& picture) const {
 void Editor::ShowPicture(const std::string& jpeg) {
     TJPEGImage picture;
     picture.LoadFromBytes(jpeg);
-    const Bitmap shown = BigViewImage(picture);
+    // A picture just added there is shown as it was made, not decoded again.
+    const Bitmap shown = AddedView_ && AddedView_->first == SelectedNumber()
+                             ? std::move(AddedView_->second)
+                             : BigViewImage(picture);
+    AddedView_.reset();
     BigPicture_ = std::move(picture);
     View_.ShowBigPicture(&shown);
 }
