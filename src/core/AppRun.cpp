@@ -96,6 +96,8 @@ void AppRun::LanguageClick(const std::string& entry) {
         return;
     const ProgramOptionsFile optionsFile(Folders_->OptionsPath(), RunFolders_.ResourceFolder);
     optionsFile.ChooseLanguage(entry, Texts_);
+    // The dialogs speak the new language from the next question on.
+    ReadDialogCaptions(Texts_, DialogOptions_);
     Options_.LanguageFile = entry;
     const auto& entries = Options_.LanguageEntries;
     const auto found = std::find(entries.begin(), entries.end(), entry);

@@ -80,6 +80,11 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
 
     dialogOptions.StartColor = options.StartColor;
     dialogOptions.EndColor = options.EndColor;
+    ReadDialogCaptions(translator, dialogOptions);
+    return options;
+}
+
+void ReadDialogCaptions(const Translator& translator, OptionsType& dialogOptions) {
     dialogOptions.CaptionCancel = translator.LangText("Captions", "Cancel");
     dialogOptions.CaptionOK = translator.LangText("Captions", "OK");
     dialogOptions.CaptionYes = translator.LangText("Captions", "Yes");
@@ -88,7 +93,6 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
     dialogOptions.CaptionConfirmation = translator.LangText("Captions", "Confirmation");
     dialogOptions.CaptionWarning = translator.LangText("Captions", "Warning");
     dialogOptions.CaptionInput = translator.LangText("Captions", "Input");
-    return options;
 }
 
 void ProgramOptionsFile::Save(const ProgramOptions& options, const FormWindow& window) const {

@@ -38,6 +38,9 @@ struct ProgramOptions {
     }
 };
 
+// The dialogs' button and title captions in the language of the script in use.
+void ReadDialogCaptions(const Translator& translator, OptionsType& dialogOptions);
+
 // Reads and writes the options file "Picturon.ini" of the data folder.
 class ProgramOptionsFile {
 public:

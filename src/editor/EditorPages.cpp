@@ -107,6 +107,11 @@ void Editor::CellClick(int cell) {
     Image1Click(cell);
 }
 
+void Editor::ShowLanguageNames() {
+    View_.ShowLanguageNames(State_.GalleryIni.ReadString("Gallery", "Language 1", ""),
+                            State_.GalleryIni.ReadString("Gallery", "Language 2", ""));
+}
+
 void Editor::ClearPictureView() {
     BigPicture_.reset();
     FieldsPicture_ = 0;
@@ -131,6 +136,7 @@ void Editor::LoadPageThumbs() {
             View_.ShowCellDamaged(cell);
     }
     RefreshPasteButton();
+    ShowLanguageNames();
     Image1Click(1);
 }
 

@@ -59,6 +59,12 @@ public:
     virtual void ShowPageButtons(int visiblePages, int boldPage) = 0;
     virtual void SetButtons(const EditorButtons& buttons) = 0;
     virtual void ShowLanguage1Tab() = 0;
+    // The text tabs are named after the gallery's two languages; an empty name keeps the
+    // tab's own caption.
+    virtual void ShowLanguageNames(const std::string& language1, const std::string& language2) {
+        static_cast<void>(language1);
+        static_cast<void>(language2);
+    }
     // The progress bar of the gallery data file import, 0 to 72.
     virtual void SetImportProgress(int value) = 0;
     // The editor page is shown with the open gallery's name in the title bar.

@@ -2,6 +2,7 @@
 
 #include "Editor.h"
 #include "PictureImage.h"
+#include "common/Icons.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -103,6 +104,10 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     BigPanel = controls.Add(new ResizingPanel(middle), "pnlImgBig", ControlKind::Panel);
     Big = controls.Add(new QLabel(BigPanel), "ImgBig1", ControlKind::Panel);
     Big->setAlignment(Qt::AlignCenter);
+    // The picture is fitted to the view, never the view to the picture: the window can
+    // always be made smaller.
+    Big->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Big->setMinimumSize(1, 1);
     (new QVBoxLayout(BigPanel))->addWidget(Big);
     BigPanel->layout()->setContentsMargins(0, 0, 0, 0);
     Languages = controls.Add(new QTabWidget(middle), "pgcLanguage", ControlKind::Panel);
@@ -149,30 +154,26 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     Right->setFixedWidth(112);
     PicButtons = controls.Add(new QWidget(Right), "pnlPicButtons", ControlKind::Panel);
     const auto tool = [&](const char* name, const char* caption, const char* hint,
-                          const char* theme, QStyle::StandardPixmap icon) {
+                          const char* icon) {
         auto* button = controls.Add(new QToolButton(PicButtons), name, ControlKind::Button);
         button->setText(caption);
         button->setToolTip(hint);
-        button->setIcon(QIcon::fromTheme(theme, Panel->style()->standardIcon(icon)));
+        button->setIcon(ProgramIcon(icon));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(44, 30);
         return button;
     };
-    OpenPic =
-        tool("btnOpenPic", "Open", "Open picture", "document-open", QStyle::SP_DialogOpenButton);
-    DelPic = tool("btnDelPic", "Delete", "Remove picture", "edit-delete", QStyle::SP_TrashIcon);
-    CutPic = tool("btnCutPic", "Cut", "Cut picture", "edit-cut", QStyle::SP_ArrowUp);
-    PastePic = tool("btnPastePic", "Paste", "Paste picture", "edit-paste", QStyle::SP_ArrowDown);
-    RotateRight = tool("btnRotateRight", "Rotate right", "Rotate clockwise", "object-rotate-right",
-                       QStyle::SP_BrowserReload);
-    RotateLeft = tool("btnRotateLeft", "Rotate left", "Rotate anticlockwise", "object-rotate-left",
-                      QStyle::SP_BrowserStop);
+    OpenPic = tool("btnOpenPic", "Open", "Open picture", "document-open");
+    DelPic = tool("btnDelPic", "Delete", "Remove picture", "edit-delete");
+    CutPic = tool("btnCutPic", "Cut", "Cut picture", "edit-cut");
+    PastePic = tool("btnPastePic", "Paste", "Paste picture", "edit-paste");
+    RotateRight = tool("btnRotateRight", "Rotate right", "Rotate clockwise", "object-rotate-right");
+    RotateLeft = tool("btnRotateLeft", "Rotate left", "Rotate anticlockwise", "object-rotate-left");
     FlipHorizontal = tool("btnFlipHorizontal", "Flip horizontally", "Exchange left and right",
-                          "object-flip-horizontal", QStyle::SP_ArrowRight);
+                          "object-flip-horizontal");
     FlipVertical = tool("btnFlipVertical", "Flip vertically", "Exchange top and bottom",
-                        "object-flip-vertical", QStyle::SP_ArrowUp);
-    SavePicAttr = tool("btnSavePicAttr", "Save texts", "Save texts", "document-save",
-                       QStyle::SP_DialogSaveButton);
+                        "object-flip-vertical");
+    SavePicAttr = tool("btnSavePicAttr", "Save texts", "Save texts", "document-save");
     auto* pages =
         controls.Add(new QGroupBox("Pages", PicButtons), "gbxPages", ControlKind::GroupBox);
     auto* pageRow = new QHBoxLayout;
@@ -187,9 +188,8 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
         PageButtons[static_cast<std::size_t>(page)] = button;
     }
     pageRow->addStretch();
-    AddPage = tool("btnAddPage", "+", "Add page", "list-add", QStyle::SP_FileDialogNewFolder);
-    RemovePage =
-        tool("btnRemovePage", "-", "Remove page", "list-remove", QStyle::SP_DialogDiscardButton);
+    AddPage = tool("btnAddPage", "+", "Add page", "list-add");
+    RemovePage = tool("btnRemovePage", "-", "Remove page", "list-remove");
     AddPage->setParent(pages);
     RemovePage->setParent(pages);
     auto* pageButtons = new QHBoxLayout;
@@ -331,10 +331,14 @@ void EditorPage::MarkSelectedCell(int cell) {
 }
 
 void EditorPage::ShowBigPicture(const Bitmap* picture) {
-    if (picture)
-        Big->setPixmap(QPixmap::fromImage(ToQImage(*picture)));
-    else
+    if (!picture) {
         Big->clear();
+        return;
+    }
+    // Fitted to the screen's own pixels (BigViewSize), so it is sharp on a HiDPI screen.
+    QPixmap pixmap = QPixmap::fromImage(ToQImage(*picture));
+    pixmap.setDevicePixelRatio(BigPanel->devicePixelRatioF());
+    Big->setPixmap(pixmap);
 }
 
 void EditorPage::ShowBigPictureProblem(const std::string& text) {
@@ -343,7 +347,9 @@ void EditorPage::ShowBigPictureProblem(const std::string& text) {
 }
 
 Size EditorPage::BigViewSize() const {
-    return {std::max(BigPanel->width(), 1), std::max(BigPanel->height(), 1)};
+    const qreal ratio = BigPanel->devicePixelRatioF();
+    return {std::max(static_cast<int>(BigPanel->width() * ratio), 1),
+            std::max(static_cast<int>(BigPanel->height() * ratio), 1)};
 }
 
 void EditorPage::SetFieldTexts(const PictureTexts& texts) {
@@ -390,6 +396,19 @@ void EditorPage::SetButtons(const EditorButtons& b) {
          {static_cast<QWidget*>(Title1), static_cast<QWidget*>(Title2),
           static_cast<QWidget*>(Description1), static_cast<QWidget*>(Description2)})
         field->setEnabled(b.Texts);
+}
+
+void EditorPage::ShowLanguageNames(const std::string& language1, const std::string& language2) {
+    LanguageNames_ = {language1, language2};
+    for (int i = 0; i < 2; ++i)
+        Languages->setTabText(i, LanguageNames_[static_cast<std::size_t>(i)].empty()
+                                     ? TabCaptions_[i]
+                                     : Q(LanguageNames_[static_cast<std::size_t>(i)]));
+}
+
+void EditorPage::RememberTabCaptions() {
+    TabCaptions_ = {Languages->tabText(0), Languages->tabText(1)};
+    ShowLanguageNames(LanguageNames_[0], LanguageNames_[1]);
 }
 
 void EditorPage::ShowLanguage1Tab() {

@@ -53,6 +53,9 @@ public:
     void ShowPageButtons(int visiblePages, int boldPage) override;
     void SetButtons(const EditorButtons& buttons) override;
     void ShowLanguage1Tab() override;
+    void ShowLanguageNames(const std::string& language1, const std::string& language2) override;
+    // The tabs' captions as the translation set them, shown where a gallery names no language.
+    void RememberTabCaptions();
     void SetImportProgress(int value) override;
     void ShowEditorPage(const std::string& title) override;
 
@@ -92,6 +95,8 @@ private:
     std::function<void(const std::string&)> ShowWithTitle_;
     Guard Guard_;
     bool Filling_ = false;
+    QStringList TabCaptions_{"Language 1", "Language 2"};
+    std::array<std::string, 2> LanguageNames_;
 };
 
 // The lines a description field shows, each wrapped line one line of its own.

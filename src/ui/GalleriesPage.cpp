@@ -2,6 +2,7 @@
 
 #include "GalleryId.h"
 #include "PictureImage.h"
+#include "common/Icons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace picturon::ui {
 
@@ -42,6 +44,9 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
     Projects = controls.Add(ReportList(Center), "lvwProjects", ControlKind::ListView);
     Projects->setHeaderLabels({"Name", "ID", "Pictures", "Made"});
     Projects->setColumnWidth(0, 200);
+    // The name takes the room the picture count and the date leave.
+    Projects->header()->setStretchLastSection(false);
+    Projects->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     Projects->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     Projects->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     PicList = controls.Add(ReportList(Center), "lvwPicList", ControlKind::ListView);
@@ -51,16 +56,18 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
     Right = controls.Add(new ResizingPanel(Center), "pnlProjectRight", ControlKind::Panel);
     Right->setFixedWidth(110);
     RightButtons = controls.Add(new QWidget(Right), "pnlProjectRightButtons", ControlKind::Panel);
-    const auto button = [&](const char* name, const char* caption, const char* hint) {
+    const auto button = [&](const char* name, const char* caption, const char* hint,
+                            const char* icon) {
         auto* b = controls.Add(new QPushButton(caption, RightButtons), name, ControlKind::Button);
         b->setToolTip(hint);
-        b->setFixedSize(90, 28);
+        b->setIcon(ProgramIcon(icon));
+        b->setMinimumSize(90, 28);
         return b;
     };
-    NewGallery = button("btnNewGallery", "New", "Open a new, empty gallery");
-    Load = button("btnLoadProject", "Load", "Load gallery");
-    Rename = button("btnRenProject", "Rename", "Rename gallery");
-    Delete = button("btnDelProject", "Delete", "Delete gallery");
+    NewGallery = button("btnNewGallery", "New", "Open a new, empty gallery", "document-new");
+    Load = button("btnLoadProject", "Load", "Load gallery", "folder-open");
+    Rename = button("btnRenProject", "Rename", "Rename gallery", "edit-rename");
+    Delete = button("btnDelProject", "Delete", "Delete gallery", "edit-delete");
     auto* buttons = new QVBoxLayout(RightButtons);
     for (auto* b : {NewGallery, Load, Rename, Delete})
         buttons->addWidget(b);
@@ -78,6 +85,7 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
         CentreInParent(Center);
     };
     Right->OnResize = [this] { CentreInParent(RightButtons); };
+    FitButtons();
 }
 
 void GalleriesPage::ShowList(const std::vector<GalleryListEntry>& galleries, int selected) {
@@ -111,6 +119,12 @@ void GalleriesPage::ShowPreview(const std::vector<PreviewEntry>& entries) {
 void GalleriesPage::SetButtonsEnabled(bool enabled) {
     for (auto* b : {Load, Rename, Delete})
         b->setEnabled(enabled);
+}
+
+void GalleriesPage::FitButtons() {
+    RightButtons->adjustSize();
+    Right->setFixedWidth(std::max(110, RightButtons->width() + 20));
+    CentreInParent(RightButtons);
 }
 
 void GalleriesPage::HideIdColumn() {

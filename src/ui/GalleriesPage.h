@@ -19,6 +19,8 @@ public:
     void ShowPreview(const std::vector<PreviewEntry>& entries);
     void SetButtonsEnabled(bool enabled);
     void HideIdColumn();
+    // The buttons' column as wide as their captions in the language in use.
+    void FitButtons();
 
     GradientPanel* Panel;
     QWidget* Center;

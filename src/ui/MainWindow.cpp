@@ -3,6 +3,8 @@
 #include "GalleryId.h"
 #include "GalleryImport.h"
 #include "SystemColors.h"
+#include "WindowPlacement.h"
+#include "common/Icons.h"
 #include "settings/GallerySettingsDialog.h"
 
 #include <QApplication>
@@ -136,8 +138,12 @@ MainWindow::MainWindow(RunFolders folders)
 
     connect(Options_->MenuRight, &QRadioButton::toggled, this,
             [this](bool right) { SetMenuRight(right); });
+    // The list shows languages by name; the entry clicked is the script of its row.
     connect(Options_->Language, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        Guard([&] { Run_->LanguageClick(item->text().toStdString()); });
+        const auto& entries = Run_->Options().LanguageEntries;
+        const auto row = static_cast<std::size_t>(Options_->Language->row(item));
+        if (row < entries.size())
+            Guard([&] { Run_->LanguageClick(entries[row]); });
     });
     Options_->StartColor->installEventFilter(this);
     Options_->EndColor->installEventFilter(this);
@@ -168,33 +174,32 @@ void MainWindow::BuildMenu() {
     struct Entry {
         const char* Name;
         const char* Caption;
-        const char* Theme;
-        QStyle::StandardPixmap Fallback;
+        const char* Icon;
     };
     const Entry entries[] = {
-        {"btnLoadGallery", "Galleries", "folder-open", QStyle::SP_DirOpenIcon},
-        {"bntEditor", "Editor", "image-x-generic", QStyle::SP_FileDialogDetailedView},
-        {"btnOptions", "Options", "preferences-system", QStyle::SP_FileDialogListView},
-        {"btnHelp", "Help", "help-browser", QStyle::SP_DialogHelpButton},
-        {"btnAbout", "About", "help-about", QStyle::SP_MessageBoxInformation},
-        {"btnExit", "Exit", "application-exit", QStyle::SP_DialogCloseButton},
+        {"btnLoadGallery", "Galleries", "folder-pictures"},
+        {"bntEditor", "Editor", "document-edit"},
+        {"btnOptions", "Options", "configure"},
+        {"btnHelp", "Help", "help-contents"},
+        {"btnAbout", "About", "help-about"},
+        {"btnExit", "Exit", "application-exit"},
     };
     for (int i = 0; i < 6; ++i) {
         const Entry& entry = entries[i];
         auto* button = Controls_.Add(new QToolButton(Menu_), entry.Name, ControlKind::Button);
         button->setText(entry.Caption);
-        button->setIcon(QIcon::fromTheme(entry.Theme, style()->standardIcon(entry.Fallback)));
+        button->setIcon(ProgramIcon(entry.Icon));
         button->setIconSize(QSize(24, 24));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setGeometry(10, 20 + 56 * i, 80, 53);
         MenuButtons_[static_cast<std::size_t>(i)] = button;
     }
-    MenuButtons_[0]->setToolTip("Load gallery from an existing file");
-    connect(MenuButtons_[0], &QToolButton::clicked, this,
-            [this] { Guard([&] { Run_->Projects().GalleriesAction(); }); });
     // The desktop session ends (log out, shut down): what was typed is stored first.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { Guard([&] { Run_->Projects().StoreOpenGallery(); }); });
+    MenuButtons_[0]->setToolTip("Load gallery from an existing file");
+    connect(MenuButtons_[0], &QToolButton::clicked, this,
+            [this] { Guard([&] { Run_->Projects().GalleriesAction(); }); });
     connect(MenuButtons_[1], &QToolButton::clicked, this,
             [this] { Guard([&] { Run_->Projects().EditorAction(); }); });
     connect(MenuButtons_[2], &QToolButton::clicked, this,
@@ -261,6 +266,7 @@ void MainWindow::AcceptDroppedFiles() {
 
 void MainWindow::ApplyOptions(const ProgramOptions& options,
                               const std::filesystem::path& donationFile) {
+    KeepOnScreen();
     Options_->Show(options);
     SetMenuRight(options.MenuOnRight());
     TranslateWindow();
@@ -273,13 +279,46 @@ void MainWindow::ApplyLanguage(const std::filesystem::path& donationFile) {
     TranslateWindow();
     Help_->Help().FillHelpList();
     About_->LoadDonationText(donationFile);
+    // The page shown keeps its title, in the new language.
+    if (CurrentPage_ == Page::MainGallery) {
+        Guard([&] { Run_->Projects().EditorAction(); });
+    } else {
+        const int menu = CurrentPage_ == Page::Projects  ? 0
+                         : CurrentPage_ == Page::Options ? 2
+                         : CurrentPage_ == Page::Help    ? 3
+                                                         : 4;
+        Title_->setText(MenuButtons_[static_cast<std::size_t>(menu)]->text());
+    }
 }
 
 void MainWindow::TranslateWindow() {
+    Controls_.RestoreOwnTexts();
     WindowTexts texts(*this, Controls_);
     TranslateForm(
         texts, TranslationScript::FromFile(Texts_.ActiveLanguageFile()),
         [this](const std::string& message) { QMessageBox::warning(this, "Picturon", Q(message)); });
+    EditorPage_->RememberTabCaptions();
+    Galleries_->FitButtons();
+    // Longer words of another language get their room.
+    Options_->Panel->OnResize();
+}
+
+void MainWindow::KeepOnScreen() {
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    // The primary screen first: a window brought back goes there.
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect area = primary->availableGeometry();
+        screens.insert(screens.begin(), {area.x(), area.y(), area.width(), area.height()});
+    }
+    if (isMaximized())
+        return;
+    const ScreenRect placed = PlaceOnScreens({x(), y(), width(), height()}, screens);
+    resize(placed.Width, placed.Height);
+    move(placed.Left, placed.Top);
 }
 
 int MainWindow::ScreenWidth() const {
@@ -306,6 +345,7 @@ std::string MainWindow::GalleriesCaption() const {
 }
 
 void MainWindow::ShowPage(Page page) {
+    CurrentPage_ = page;
     for (Page each : {Page::MainGallery, Page::Help, Page::About, Page::Options, Page::Projects})
         PagePanel(each)->setVisible(each == page);
     // The page gets its size now: what is shown on it next is fitted to that size.

@@ -102,6 +102,8 @@ private:
     void BuildMenu();
     void SetMenuRight(bool right);
     void TranslateWindow();
+    // A place stored on a screen that is gone is not used.
+    void KeepOnScreen();
     void ShowCaptionPage(Page page, const QToolButton* button);
     void PickColor(QFrame* swatch);
     void ImportDataFile();
@@ -121,6 +123,7 @@ private:
     FallbackPasswordStore Passwords_;
     ControlRegistry Controls_;
     std::int32_t Color_ = clBtnFace;
+    Page CurrentPage_ = Page::Projects;
 
     QHBoxLayout* Row_ = nullptr;
     QWidget* Menu_ = nullptr;

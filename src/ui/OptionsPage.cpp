@@ -1,5 +1,6 @@
 #include "OptionsPage.h"
 
+#include "FileNames.h"
 #include "SystemColors.h"
 
 #include <QFrame>
@@ -19,7 +20,7 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     Panel = controls.Add(new GradientPanel(Qt::cyan, QColor(0, 0, 0x80), parent), "pnlOptions",
                          ControlKind::Panel);
     Center = controls.Add(new QWidget(Panel), "pnlOptionsCenter", ControlKind::Panel);
-    Center->setFixedSize(329, 313);
+    Center->resize(329, 313);
     Center->setAutoFillBackground(true);
     auto* grid = new QGridLayout(Center);
 
@@ -84,7 +85,11 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     grid->addWidget(messages, 2, 0);
     grid->addWidget(languages, 0, 1, 2, 1);
     grid->addWidget(import, 2, 1);
-    Panel->OnResize = [this] { CentreInParent(Center); };
+    // At least its design size, and as large as the words of the language in use need.
+    Panel->OnResize = [this] {
+        Center->resize(Center->minimumSizeHint().expandedTo(QSize(329, 313)));
+        CentreInParent(Center);
+    };
 }
 
 void OptionsPage::Show(const ProgramOptions& options) {
@@ -96,7 +101,7 @@ void OptionsPage::Show(const ProgramOptions& options) {
     SetSwatch(EndColor, options.EndColor);
     Language->clear();
     for (const auto& entry : options.LanguageEntries)
-        Language->addItem(QString::fromStdString(entry));
+        Language->addItem(QString::fromStdString(FileNameNoExt(entry)));
     if (options.SelectedLanguage >= 0)
         Language->setCurrentRow(options.SelectedLanguage);
 }

@@ -111,6 +111,72 @@ void WidgetControl::SetColumnCaptions(const std::vector<std::string>& captions) 
     static_cast<QTreeWidget*>(Widget_)->setHeaderLabels(labels);
 }
 
+QString WidgetControl::Caption() const {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(Widget_))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(Widget_))
+        return label->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(Widget_))
+        return group->title();
+    if (Kind_ == ControlKind::TabPage)
+        for (QWidget* parent = Widget_->parentWidget(); parent; parent = parent->parentWidget())
+            if (const auto* tabs = qobject_cast<const QTabWidget*>(parent))
+                return tabs->tabText(tabs->indexOf(Widget_));
+    return {};
+}
+
+QStringList WidgetControl::ItemTexts() const {
+    QStringList texts;
+    const int count = ItemCount();
+    for (int row = 0; row < count; ++row) {
+        if (Kind_ == ControlKind::RadioGroup)
+            texts << RadioItems(Widget_)[row]->text();
+        else if (Kind_ == ControlKind::ListBox)
+            texts << static_cast<QListWidget*>(Widget_)->item(row)->text();
+        else if (Kind_ == ControlKind::ComboBox)
+            texts << static_cast<QComboBox*>(Widget_)->itemText(row);
+    }
+    return texts;
+}
+
+void WidgetControl::KeepOwnTexts() {
+    if (Kept_)
+        return;
+    Kept_ = true;
+    OwnCaption_ = Caption();
+    OwnHint_ = Widget_->toolTip();
+    OwnItems_ = ItemTexts();
+    if (Kind_ == ControlKind::ListView) {
+        const QTreeWidgetItem* header = static_cast<QTreeWidget*>(Widget_)->headerItem();
+        for (int column = 0; column < header->columnCount(); ++column)
+            OwnColumns_ << header->text(column);
+    }
+}
+
+void WidgetControl::RestoreOwnTexts() {
+    if (!Kept_)
+        return;
+    if (HasCaption())
+        SetCaption(OwnCaption_.toStdString());
+    Widget_->setToolTip(OwnHint_);
+    // Lists filled at run time (the languages found) are left as they are.
+    if (ItemCount() == OwnItems_.size()) {
+        std::vector<std::string> items;
+        for (const QString& item : OwnItems_)
+            items.push_back(item.toStdString());
+        SetItemTexts(items);
+    }
+    if (Kind_ == ControlKind::ListView)
+        static_cast<QTreeWidget*>(Widget_)->setHeaderLabels(OwnColumns_);
+}
+
+void ControlRegistry::RestoreOwnTexts() {
+    for (const auto& control : Controls_) {
+        control->RestoreOwnTexts();
+        control->KeepOwnTexts();
+    }
+}
+
 std::vector<TranslatableControl*> ControlRegistry::Controls() const {
     std::vector<TranslatableControl*> controls;
     for (const auto& control : Controls_)

@@ -38,9 +38,20 @@ public:
     int ColumnCount() const override;
     void SetColumnCaptions(const std::vector<std::string>& captions) override;
 
+    // The texts the program gave the control, kept before the first translation and put
+    // back before each later one: a script may leave texts out.
+    void KeepOwnTexts();
+    void RestoreOwnTexts();
+
 private:
+    QString Caption() const;
+    QStringList ItemTexts() const;
+
     QWidget* Widget_;
     ControlKind Kind_;
+    bool Kept_ = false;
+    QString OwnCaption_, OwnHint_;
+    QStringList OwnItems_, OwnColumns_;
 };
 
 // The controls of a window in the order they were made: widgets are registered as the
@@ -53,6 +64,8 @@ public:
         return widget;
     }
     std::vector<TranslatableControl*> Controls() const;
+    // Before a translation: every control back to the program's own (English) texts.
+    void RestoreOwnTexts();
 
 private:
     std::vector<std::unique_ptr<WidgetControl>> Controls_;

@@ -24,6 +24,7 @@ struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
     std::string title;
     bool editorShown = false;
     bool language1Tab = false;
+    std::pair<std::string, std::string> languageNames;
 
     // EditorView
     void ShowCellThumb(int cell, const picturon::Bitmap* thumb) override {
@@ -51,6 +52,9 @@ struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
     }
     void SetButtons(const picturon::EditorButtons& b) override { buttons = b; }
     void ShowLanguage1Tab() override { language1Tab = true; }
+    void ShowLanguageNames(const std::string& one, const std::string& two) override {
+        languageNames = {one, two};
+    }
     void SetImportProgress(int value) override { importProgress = value; }
     void ShowEditorPage(const std::string& text) override {
         editorShown = true;

@@ -134,7 +134,7 @@ TEST_F(HelpPageTest, TheGermanManualAndDonationTextFollowTheLanguage) {
     // Another language loads its donation text and lists the documents afresh.
     help.Files->clear();
     auto* languages = window->Options().Language;
-    auto* english = languages->findItems("English.lng", Qt::MatchExactly).front();
+    auto* english = languages->findItems("English", Qt::MatchExactly).front();
     languages->setCurrentItem(english);
     emit languages->itemClicked(english);
     EXPECT_TRUE(window->About().Donations->toPlainText().startsWith("Picturon is free"));

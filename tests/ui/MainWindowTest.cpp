@@ -83,13 +83,17 @@ TEST_F(MainWindowTest, TheFirstStartAsksTheLanguageAndTranslatesTheWindow) {
     window->MenuButton(1)->click();
     EXPECT_EQ(window->TitleBar()->text(), "New gallery");
 
-    // The language list switches at once and remembers the choice.
+    // The language list names the languages, switches at once, retitles the page shown
+    // and remembers the choice.
+    window->MenuButton(2)->click();
     auto* languages = window->Options().Language;
-    EXPECT_EQ(languages->currentItem()->text(), "German.lng");
-    auto* english = languages->findItems("English.lng", Qt::MatchExactly).front();
+    EXPECT_EQ(languages->currentItem()->text(), "German");
+    auto* english = languages->findItems("English", Qt::MatchExactly).front();
     languages->setCurrentItem(english);
     emit languages->itemClicked(english);
     EXPECT_EQ(Options().ReadString("Language", "File", ""), "English.lng");
+    EXPECT_EQ(window->MenuButton(2)->text(), "Options");
+    EXPECT_EQ(window->TitleBar()->text(), "Options");
     Close(*window);
 }
 
