@@ -4,7 +4,9 @@
 #include "Errors.h"
 #include "ImageError.h"
 #include "JpegImage.h"
+#include "Transform.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -307,6 +309,44 @@ TEST_F(EditorTest, RotatingAndFlippingReencodeThePicture) {
     editor.TransformPicture("FV");
     EXPECT_EQ(state.GalleryIni.ReadString("Pic1", "Title1", ""), "wide");
     EXPECT_THROW(editor.TransformPicture("XX"), EImageError);
+}
+
+TEST_F(EditorTest, QuarterTurnsOfAJpegLoseNothingWhereTheBlocksAllowIt) {
+    NewGallery("Lossless");
+    struct Case {
+        int Width, Height;
+        int Orientation;
+        bool Exact; // whole 16 x 16 blocks: the turns move compressed blocks only
+    };
+    for (const Case c : {Case{64, 48, 1, true}, Case{64, 48, 6, true}, Case{70, 45, 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + " orientation " +
+                     std::to_string(c.Orientation));
+        const std::string file = fixtures::WithExifOrientation(
+            EncodeJpeg(fixtures::Pattern(c.Width, c.Height), 85), c.Orientation);
+        fixtures::WriteBytes(dir / "turned.jpg", file);
+        editor.AddPicture(dir / "turned.jpg", 1);
+        const Bitmap upright = Stored(1).ToBitmap();
+        editor.TransformPicture("RR");
+        EXPECT_EQ(Stored(1).Orientation(), 1);
+        EXPECT_EQ(Stored(1).Width(), upright.Height());
+        const Bitmap turned = Stored(1).ToBitmap();
+        Bitmap expected;
+        RotateBitmap90(upright, expected, true);
+        double difference = 0;
+        for (int y = 0; y < turned.Height(); ++y)
+            for (int x = 0; x < turned.Width(); ++x)
+                difference += std::abs(turned.PixelColor(x, y).G - expected.PixelColor(x, y).G);
+        EXPECT_LT(difference / (turned.Width() * turned.Height()), 3.0);
+        // Once upright, four more turns give the same pixels back, where exact.
+        for (const char* code : {"RR", "RR", "RR", "RR"})
+            editor.TransformPicture(code);
+        const Bitmap back = Stored(1).ToBitmap();
+        ASSERT_EQ(back.Width(), turned.Width());
+        bool same = true;
+        for (int y = 0; y < back.Height(); ++y)
+            same = same && std::memcmp(back.Row(y), turned.Row(y), back.Stride()) == 0;
+        EXPECT_EQ(same, c.Exact);
+    }
 }
 
 TEST_F(EditorTest, ADamagedPictureIsShownAsSuchAndCanBeReplacedOrDeleted) {
