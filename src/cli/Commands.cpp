@@ -91,6 +91,7 @@ int Jobs(const CommandLine& line) {
 }
 
 int Add(CliSession& session, const CommandLine& line, const Streams& io) {
+    const int jobs = Jobs(line);
     const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
     std::vector<fs::path> files(line.Operands.begin() + 1, line.Operands.end());
     for (const auto& file : files) {
@@ -114,7 +115,7 @@ int Add(CliSession& session, const CommandLine& line, const Streams& io) {
                     " on (a gallery holds 72)");
 
     session.Open(gallery);
-    session.Pictures.SetWorkers(Jobs(line));
+    session.Pictures.SetWorkers(jobs);
     // Each picture is told as soon as it is stored for good, so a run that is stopped
     // half way has said exactly what it added.
     std::size_t added = 0;
@@ -257,6 +258,7 @@ fs::path HomeFolder() {
 }
 
 int Create(CliSession& session, const CommandLine& line, const Streams& io) {
+    const int jobs = Jobs(line);
     const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
     session.Open(gallery);
     const int pages = session.Pictures.PrepareGenerate();
@@ -289,7 +291,7 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
                              [&](const fs::path& page) { index = page; },
                              HomeFolder()};
     inputs.DataFolder = session.Folders.DataFolder();
-    inputs.Workers = Jobs(line);
+    inputs.Workers = jobs;
     if (line.Has("--force"))
         inputs.Confirm = [](const std::string&) { return true; };
     std::vector<std::string> problems;

@@ -8,6 +8,7 @@
 #include "SecretServiceSession.h"
 #include "TempDir.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -151,6 +152,31 @@ TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
     Ok({"upload", "Trip", "--password-stdin"}, server.Password + "\n");
 }
 
+TEST_F(CliTest, RotateAndFlipTurnStoredPicturesWithoutLoss) {
+    Ok({"new", "Turn"});
+    Ok({"add", "Turn", Photo("Wide.jpg", 640, 480), Photo("Tall.jpg", 320, 480)});
+    const auto stored = [&](int number) {
+        picturon::TSQLiteDatabase db(dir / "data" / "Picturon.db");
+        picturon::TJPEGImage picture;
+        picture.LoadFromBytes(std::string(
+            *db.Query("SELECT Pic FROM Pics WHERE Num = ?", {std::int64_t{number}}).AsBlob("Pic")));
+        return picture;
+    };
+    const picturon::Bitmap before = stored(1).ToBitmap();
+    EXPECT_EQ(Ok({"rotate", "Turn", "1", "right"}), "1\n");
+    EXPECT_EQ(stored(1).Width(), 480);
+    EXPECT_EQ(Ok({"rotate", "Turn", "all", "left"}), "1\n2\n");
+    EXPECT_EQ(stored(2).Width(), 480);
+    Ok({"flip", "Turn", "1", "horizontal"});
+    Ok({"flip", "Turn", "1", "horizontal"});
+    Ok({"flip", "Turn", "1", "vertical"});
+    Ok({"flip", "Turn", "1", "vertical"});
+    const picturon::Bitmap after = stored(1).ToBitmap();
+    ASSERT_EQ(after.Width(), 640);
+    for (int y = 0; y < after.Height(); ++y)
+        ASSERT_EQ(std::memcmp(after.Row(y), before.Row(y), after.Stride()), 0) << y;
+}
+
 TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
     const std::string id = Line(Ok({"new", "Trip"}));
     Ok({"new", "Twin"});
@@ -183,6 +209,11 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
         {{"create", "Trip"}, 1, "has no target directory"},
         {{"create", "Trip", "--out", (dir / "notes.txt" / "site").string()}, 1, "notes.txt/site"},
         {{"upload", "Trip"}, 1, "run picturon-cli create first"},
+        {{"rotate", "Trip", "1", "up"}, 2, "rotate needs left or right, not \"up\""},
+        {{"flip", "Trip", "all", "sideways"}, 2, "flip needs horizontal or vertical"},
+        {{"flip", "Trip", "x", "vertical"}, 2, "NUM needs a picture number from 1 to 72"},
+        {{"rotate", "Trip", "9", "left"}, 1, "\"Trip\" has no picture 9"},
+        {{"create", "Trip", "--jobs", "0"}, 2, "--jobs needs a number of threads"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.message);

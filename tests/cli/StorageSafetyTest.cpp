@@ -138,6 +138,7 @@ TEST_F(StorageSafetyTest, AKilledAddOrImportKeepsEveryReportedPictureAndTheDatab
     const auto photos = Photos("photo ", 14);
     std::vector<std::string> add = {"add", ""};
     add.insert(add.end(), photos.begin(), photos.end());
+    add.push_back("--jobs=3"); // pictures decoded on threads while others are stored
 
     // A gallery data file of the same pictures.
     std::string gdf = "[General]\r\nLastPage=2\r\n";
@@ -169,7 +170,8 @@ TEST_F(StorageSafetyTest, AKilledAddOrImportKeepsEveryReportedPictureAndTheDatab
         {
             ChildProcess child(
                 {Command(adding ? add
-                                : std::vector<std::string>{"import", (dir / "Crash.gdf").string()}),
+                                : std::vector<std::string>{"import", "--jobs=3",
+                                                           (dir / "Crash.gdf").string()}),
                  dir / "out", dir / "err", std::nullopt});
             std::this_thread::sleep_for(delay);
             child.Kill();
