@@ -18,10 +18,19 @@ std::string Detail(std::string what, const std::string& password) {
 FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
                                  const Translator& texts, const UploadHooks& hooks) {
     FtpTransferResult result;
+    const auto entries = UploadEntries(request.LocalFolder);
+    if (!entries) {
+        result.NothingToSend = true;
+        result.Problem = texts.LangText("Messages", "Nothing was sent: the folder holds no "
+                                                    "gallery created by Picturon. Create the "
+                                                    "gallery first.") +
+                         "\n\n" + request.LocalFolder.string();
+        return result;
+    }
     try {
         client.Connect(request.Server, request.User, request.Password, request.Passive);
-        result.Report =
-            UploadGallery(client, request.LocalFolder, request.RemoteDirectory, texts, hooks);
+        result.Report = UploadGallery(client, request.LocalFolder, *entries,
+                                      request.RemoteDirectory, texts, hooks);
         SaveTransferLog(result.Report.Log, request.LogFile);
     } catch (const std::exception& e) {
         result.Problem = Detail(e.what(), request.Password);
@@ -36,8 +45,9 @@ bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest
                        Prompter& ask, const Translator& texts,
                        const std::function<void(const std::filesystem::path&)>& openFile) {
     if (!result.Problem.empty()) {
-        ask.Inform(texts.LangText("Messages", "FTP server connection failed. Transfer cancelled.") +
-                       "\n\n" + result.Problem,
+        const std::string failed =
+            texts.LangText("Messages", "FTP server connection failed. Transfer cancelled.");
+        ask.Inform(result.NothingToSend ? result.Problem : failed + "\n\n" + result.Problem,
                    texts.LangText("Captions", "Error"));
         return false;
     }

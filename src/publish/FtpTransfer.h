@@ -32,21 +32,23 @@ struct FtpTransferServices {
 
 // How a transfer ended.
 struct FtpTransferResult {
-    // Why the transfer did not take place: the connection, the login or the log failed
-    // (a server that echoes the password gets it masked). Empty when it took place.
+    // Why the transfer did not take place, or empty when it did: the folder holds no
+    // gallery Picturon wrote (nothing was sent), or the connection, the login or the log
+    // failed (a server that echoes the password gets it masked).
     std::string Problem;
+    bool NothingToSend = false;
     UploadReport Report;
 };
 
-// The transfer without a window, for any thread: connects, uploads the gallery, saves
-// the log and disconnects.
+// The transfer without a window, for any thread: connects, uploads the files the last
+// create run wrote into the local folder, saves the log and disconnects.
 FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
                                  const Translator& texts, const UploadHooks& hooks);
 
-// Tells the user what came of a transfer: that it was cancelled for a failed connection,
-// login or log (no log is opened then), or how far it came when the connection was lost;
-// opens the log when asked. True when the transfer reached its end or was cancelled by
-// the user.
+// Tells the user what came of a transfer: that there was nothing to send, that it was
+// cancelled for a failed connection, login or log (no log is opened then), or how far it
+// came when the connection was lost; opens the log when asked. True when the transfer
+// reached its end or was cancelled by the user.
 bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest& request,
                        Prompter& ask, const Translator& texts,
                        const std::function<void(const std::filesystem::path&)>& openFile);

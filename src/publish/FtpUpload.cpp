@@ -2,38 +2,28 @@
 
 #include "AsciiText.h"
 #include "FileIO.h"
+#include "OutputManifest.h"
 
 #include <algorithm>
+#include <set>
 
 namespace picturon {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void ListInto(const fs::path& folder, const std::string& prefix, std::vector<std::string>& list) {
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.')
-            continue;
-        std::error_code kind;
-        if (it->is_directory(kind)) {
-            list.push_back(prefix + name + "/");
-            ListInto(it->path(), prefix + name + "/", list);
-        } else {
-            list.push_back(prefix + name);
-        }
+std::optional<std::vector<std::string>> UploadEntries(const fs::path& folder) {
+    const auto files = ReadOutputManifest(folder);
+    if (!files)
+        return std::nullopt;
+    std::vector<std::string> entries;
+    std::set<std::string, std::less<>> folders;
+    for (const auto& file : *files) {
+        const auto slash = file.rfind('/');
+        if (slash != std::string::npos && folders.insert(file.substr(0, slash + 1)).second)
+            entries.push_back(file.substr(0, slash + 1));
+        entries.push_back(file);
     }
-}
-
-} // namespace
-
-std::vector<std::string> ListTreeRelative(const fs::path& folder) {
-    std::vector<std::string> list;
-    ListInto(folder, "", list);
-    return list;
+    return entries;
 }
 
 std::string RemoteFolder(const std::string& loginFolder, const std::string& remoteDirectory) {
@@ -77,11 +67,11 @@ std::string FilledIn(std::string text, int first, int second) {
 } // namespace
 
 UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
+                           const std::vector<std::string>& entries,
                            const std::string& remoteDirectory, const Translator& texts,
                            const UploadHooks& hooks) {
     UploadReport report;
     report.Log.push_back(texts.LangText("Messages", "*** Starting FTP transfer ***"));
-    const std::vector<std::string> entries = ListTreeRelative(localFolder);
     report.Files = static_cast<int>(
         std::count_if(entries.begin(), entries.end(),
                       [](const std::string& entry) { return entry.back() != '/'; }));

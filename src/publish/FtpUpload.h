@@ -5,15 +5,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace picturon {
 
-// Every file and folder below folder as paths relative to it with "/" between names,
-// a folder's entry ending with "/" and coming before what it holds, in the order the
-// system lists them. Names that begin with "." are left out with all below them.
-std::vector<std::string> ListTreeRelative(const std::filesystem::path& folder);
+// What an upload sends: the files the last create run wrote into folder, as its manifest
+// lists them, with "/" between names, each folder ("page1/") coming before the first file
+// in it. None when the folder holds no manifest, so no gallery Picturon wrote: whatever
+// else a folder holds (a database, its backup, the user's files) never leaves it.
+std::optional<std::vector<std::string>> UploadEntries(const std::filesystem::path& folder);
 
 // The absolute folder the remote directory names: an absolute one as it is, an empty or
 // relative one inside the login folder; never ending with "/" (except the root).
@@ -39,12 +41,13 @@ struct UploadReport {
     std::string Summary;
 };
 
-// Sends the local gallery folder to the connected server: every folder is created and
-// every file sent (".html" anywhere in the lower-cased path: as text), each into the
-// remote directory resolved against the login folder. A folder or file that fails is one
-// error line and the upload goes on; a lost connection or Cancel ends it with a summary
-// line.
+// Sends the entries of the local gallery folder to the connected server: every folder is
+// created and every file sent (".html" anywhere in the lower-cased path: as text), each
+// into the remote directory resolved against the login folder. A folder or file that
+// fails is one error line and the upload goes on; a lost connection or Cancel ends it with
+// a summary line.
 UploadReport UploadGallery(FtpClient& client, const std::filesystem::path& localFolder,
+                           const std::vector<std::string>& entries,
                            const std::string& remoteDirectory, const Translator& texts,
                            const UploadHooks& hooks);
 

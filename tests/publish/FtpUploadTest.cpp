@@ -6,6 +6,7 @@
 #include "FtpServer.h"
 #include "FtpTransfer.h"
 #include "ImageFixtures.h"
+#include "OutputManifest.h"
 #include "PublishHarness.h"
 #include "RecordingUi.h"
 #include "TempDir.h"
@@ -21,19 +22,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A folder written by a create run: its files and the manifest that lists them.
+void WriteSite(const fs::path& site,
+               const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string manifest = std::string(OutputManifestHeader) + "\n";
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((site / name).parent_path());
+        fixtures::WriteBytes(site / name, bytes);
+        manifest += name + "\n";
+    }
+    fixtures::WriteBytes(site / OutputManifestName, manifest);
+}
+
 class FtpUploadTest : public testing::Test {
 protected:
     FtpUploadTest() {
         fs::create_directories(dir / "server");
-        fs::create_directories(dir / "site" / "page1");
-        fs::create_directories(dir / "site" / ".svn" / "hidden");
-        fixtures::WriteBytes(dir / "site" / "index.html", "<html>\r\nline\r\n</html>\r\n");
-        fixtures::WriteBytes(dir / "site" / "page1" / "Image1.jpg", binary);
-        fixtures::WriteBytes(dir / "site" / ".hidden.jpg", "x");
+        WriteSite(dir / "site",
+                  {{"index.html", "<html>\r\nline\r\n</html>\r\n"}, {"page1/Image1.jpg", binary}});
+        // What else the folder holds stays here.
+        fixtures::WriteBytes(dir / "site" / "Picturon.db", "database");
+        fixtures::WriteBytes(dir / "site" / "page1" / "holiday.jpg", "mine");
     }
 
     UploadReport Upload(FtpClient& client, const std::string& remote, UploadHooks hooks = {}) {
-        return UploadGallery(client, dir / "site", remote, texts, hooks);
+        return UploadGallery(client, dir / "site", UploadEntries(dir / "site").value(), remote,
+                             texts, hooks);
     }
 
     TempDir dir;
@@ -43,14 +57,17 @@ protected:
 
 } // namespace
 
-TEST_F(FtpUploadTest, EntriesComeFolderFirstWithoutDotNames) {
-    auto entries = ListTreeRelative(dir / "site");
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"index.html", "page1/", "page1/Image1.jpg"}));
-    const auto ordered = ListTreeRelative(dir / "site");
-    EXPECT_LT(std::find(ordered.begin(), ordered.end(), "page1/"),
-              std::find(ordered.begin(), ordered.end(), "page1/Image1.jpg"));
-    EXPECT_TRUE(ListTreeRelative(dir / "missing").empty());
+TEST_F(FtpUploadTest, OnlyTheFilesTheLastRunWroteAreSentEachFolderFirst) {
+    WriteSite(dir / "other", {{"page2/Image1.jpg", "a"},
+                              {"index.html", "b"},
+                              {"page1/tn_Image1.jpg", "c"},
+                              {"page2/tn_Image1.jpg", "d"}});
+    EXPECT_EQ(UploadEntries(dir / "other"),
+              (std::vector<std::string>{"page2/", "page2/Image1.jpg", "index.html", "page1/",
+                                        "page1/tn_Image1.jpg", "page2/tn_Image1.jpg"}));
+    fs::create_directories(dir / "plain");
+    fixtures::WriteBytes(dir / "plain" / "index.html", "not written by a run");
+    EXPECT_EQ(UploadEntries(dir / "plain"), std::nullopt);
 }
 
 TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
@@ -65,8 +82,9 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/page1/Image1.jpg"), binary);
     // Sent as text, stored in the server's own line ends.
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/index.html"), "<html>\nline\n</html>\n");
-    EXPECT_FALSE(fs::exists(dir / "server/www/.hidden.jpg"));
-    EXPECT_FALSE(fs::exists(dir / "server/www/.svn"));
+    EXPECT_FALSE(fs::exists(dir / "server/www/Picturon.db"));
+    EXPECT_FALSE(fs::exists(dir / "server/www/page1/holiday.jpg"));
+    EXPECT_FALSE(fs::exists(dir / "server/www" / OutputManifestName));
     EXPECT_EQ(log.front(), "*** Starting FTP transfer ***");
     EXPECT_EQ(log.back(), "*** Transfer completed. ***");
     EXPECT_NE(std::find(log.begin(), log.end(), "Creating directory /www/page1"), log.end());
@@ -92,7 +110,7 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
     EXPECT_EQ(skipped.Log, (std::vector<std::string>{"*** Starting FTP transfer ***",
                                                      "0 of 2 files sent; cancelled"}));
     TempDir empty;
-    const auto nothing = UploadGallery(client, empty.Path(), "", texts, {});
+    const auto nothing = UploadGallery(client, empty.Path(), {}, "", texts, {});
     EXPECT_EQ(nothing.Log, (std::vector<std::string>{"*** Starting FTP transfer ***"}));
     SaveTransferLog(skipped.Log, dir / "FTPLog.txt");
     EXPECT_EQ(fixtures::ReadBytes(dir / "FTPLog.txt"),
@@ -100,8 +118,7 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
 
     // A file far larger than the buffers on the way, to a server that stops reading it.
     fs::remove_all(dir / "site");
-    fs::create_directories(dir / "site");
-    fixtures::WriteBytes(dir / "site" / "big.jpg", std::string(16 << 20, 'x'));
+    WriteSite(dir / "site", {{"bgPic.jpg", std::string(16 << 20, 'x')}});
     FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::StallsAfterAMegabyte);
     CurlFtpClient stalled;
     stalled.Connect(stalling.Address(), stalling.User, stalling.Password, true);
@@ -120,7 +137,10 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
 }
 
 TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
-    fixtures::WriteBytes(dir / "site" / "big.jpg", std::string(16 << 20, 'x'));
+    WriteSite(dir / "site", {{"index.html", "<html>"},
+                             {"page1/Image1.jpg", binary},
+                             {"bgPic.jpg", std::string(16 << 20, 'x')},
+                             {"tn_blank.jpg", binary}});
     FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::StallsAfterAMegabyte);
     CurlFtpClient client({5, 60, 1});
     client.Connect(stalling.Address(), stalling.User, stalling.Password, true);
@@ -137,8 +157,8 @@ TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
     const auto tried = std::count_if(report.Log.begin(), report.Log.end(), [](const auto& line) {
         return line.rfind("Transferring file", 0) == 0 || line.rfind("Creating directory", 0) == 0;
     });
-    const auto entries = ListTreeRelative(dir / "site");
-    const auto stalledAt = std::find(entries.begin(), entries.end(), "big.jpg") - entries.begin();
+    const auto entries = UploadEntries(dir / "site").value();
+    const auto stalledAt = std::find(entries.begin(), entries.end(), "bgPic.jpg") - entries.begin();
     EXPECT_EQ(tried, stalledAt + 1);
     EXPECT_EQ(report.Sent, std::count_if(entries.begin(), entries.begin() + stalledAt,
                                          [](const auto& entry) { return entry.back() != '/'; }));
@@ -148,7 +168,7 @@ TEST_F(FtpUploadTest, TextFilesArriveLineForLine) {
     std::string notes;
     for (int i = 0; i < 20000; ++i) // far beyond one read buffer of the client
         notes += "line " + std::to_string(i) + (i % 7 ? "\r\n" : "\rCR of its own\r\n");
-    fixtures::WriteBytes(dir / "site" / "notes.HTML.txt", notes);
+    WriteSite(dir / "site", {{"index.html", notes}});
     FtpServer server(dir / "server", "me@example.org", "pässwörd €");
     CurlFtpClient client;
     client.Connect(server.Address(), server.User, server.Password, true);
@@ -158,7 +178,7 @@ TEST_F(FtpUploadTest, TextFilesArriveLineForLine) {
     std::string expected = notes;
     for (auto at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at))
         expected.erase(at, 1);
-    EXPECT_EQ(fixtures::ReadBytes(dir / "server/notes.HTML.txt"), expected);
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/index.html"), expected);
     EXPECT_EQ(log.back(), "*** Transfer completed. ***");
 }
 
@@ -183,8 +203,9 @@ TEST(RemotePathTest, TheRemoteDirectoryIsAFolderResolvedFromTheLoginFolder) {
 }
 
 TEST_F(FtpUploadTest, EveryFormOfRemoteDirectoryPutsEveryFileInItsFolder) {
-    fs::create_directories(dir / "site" / "page2");
-    fixtures::WriteBytes(dir / "site" / "page2" / "Image1.jpg", binary);
+    WriteSite(
+        dir / "site",
+        {{"index.html", "<html>"}, {"page1/Image1.jpg", binary}, {"page2/Image1.jpg", binary}});
     FtpServer server(dir / "server", "picturon", "s3cret");
     struct Case {
         const char* typed;
@@ -218,12 +239,15 @@ TEST_F(FtpUploadTest, EveryFormOfRemoteDirectoryPutsEveryFileInItsFolder) {
 }
 
 TEST_F(FtpUploadTest, AFileGoneIsAnErrorLineAndAServerGoneEndsTheUpload) {
-    for (int i = 0; i < 4; ++i)
-        fixtures::WriteBytes(dir / "site" / ("z" + std::to_string(i) + ".jpg"), binary);
+    WriteSite(dir / "site", {{"index.html", "<html>"},
+                             {"page1/Image1.jpg", binary},
+                             {"page1/Image2.jpg", binary},
+                             {"page1/Image3.jpg", binary},
+                             {"tn_blank.jpg", binary}});
     std::optional<FtpServer> server(std::in_place, dir / "server", "picturon", "s3cret");
     CurlFtpClient client;
     client.Connect(server->Address(), server->User, server->Password, false);
-    const auto entries = ListTreeRelative(dir / "site");
+    const auto entries = UploadEntries(dir / "site").value();
     const std::string vanished = *std::find_if(
         entries.begin(), entries.end(), [](const std::string& e) { return e.back() != '/'; });
     ASSERT_NE(vanished, entries.back());
@@ -298,6 +322,18 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
         }
     }
 
+    // A folder without a gallery of Picturon's sends nothing.
+    fs::create_directories(dir / "plain");
+    CurlFtpClient unused;
+    RecordingUi plainUi;
+    FakePrompter told;
+    EXPECT_FALSE(StartFtpTransfer(
+        {server.Address(), "picturon", "s3cret", "", true, dir / "plain", logFile, false},
+        {unused, plainUi, {}, told, texts, {}}));
+    ASSERT_EQ(told.asked.size(), 1u);
+    EXPECT_TRUE(told.asked[0].starts_with("inform: Nothing was sent: the folder holds no gallery "
+                                          "created by Picturon."));
+
     // A log that cannot be saved cancels the transfer too.
     CurlFtpClient client;
     RecordingUi ui;
@@ -316,6 +352,7 @@ TEST(FtpPublishTest, AGeneratedGalleryArrivesWholeWithTheExpectedLog) {
     gallery.settings.UseLanguage = 0; // both languages
     CreateRun({gallery.Inputs(2), {}, {}, gallery.dir / "home"}).Run();
     const fs::path site = gallery.Site();
+    fixtures::WriteBytes(site / "Picturon.db.bak", "a backup");
     fs::create_directories(gallery.dir / "server" / "htdocs");
     FtpServer server(gallery.dir / "server", "picturon", "s3cret");
 
@@ -330,7 +367,8 @@ TEST(FtpPublishTest, AGeneratedGalleryArrivesWholeWithTheExpectedLog) {
 
     std::string expectedLog = "*** Starting FTP transfer ***\r\n";
     int files = 0;
-    for (std::string entry : ListTreeRelative(site)) {
+    const auto entries = UploadEntries(site).value();
+    for (std::string entry : entries) {
         if (entry.back() == '/') {
             entry.pop_back();
             expectedLog += "Creating directory /htdocs/" + entry + "\r\n";
@@ -349,4 +387,5 @@ TEST(FtpPublishTest, AGeneratedGalleryArrivesWholeWithTheExpectedLog) {
     EXPECT_EQ(fixtures::ReadBytes(gallery.dir / "FTPLog.txt"), expectedLog);
     EXPECT_GT(files, 10);
     EXPECT_TRUE(fs::exists(gallery.dir / "server/htdocs/page2/Image1.jpg"));
+    EXPECT_FALSE(fs::exists(gallery.dir / "server/htdocs/Picturon.db.bak"));
 }

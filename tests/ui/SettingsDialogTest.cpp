@@ -256,6 +256,7 @@ TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
         EXPECT_TRUE(fs::exists(site / "index.html"));
         EXPECT_TRUE(fs::exists(site / "index2.html"));
         EXPECT_TRUE(p.FtpStart->isEnabled());
+        fixtures::WriteBytes(site / "notes.txt", "not part of the gallery");
 
         // No "/" at the end: the files still go into the folder.
         FillFtpPage(d, server, "/htdocs");
@@ -270,6 +271,7 @@ TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
     EXPECT_TRUE(fs::exists(dir / "server/htdocs/index.html"));
     EXPECT_TRUE(fs::exists(dir / "server/htdocs/page1/Image2.jpg"));
     EXPECT_FALSE(fs::exists(dir / "server/htdocsindex.html"));
+    EXPECT_FALSE(fs::exists(dir / "server/htdocs/notes.txt"));
     const std::string log = fixtures::ReadBytes(dir / "data" / "FTPLog.txt");
     EXPECT_NE(log.find("Transferring file /htdocs/page1/Image2.jpg\r\n"), std::string::npos);
     EXPECT_TRUE(log.ends_with("*** Transfer completed. ***\r\n"));
