@@ -104,12 +104,15 @@ void GalleryProjects::ResetForNewGallery() {
 void GalleryProjects::RenameGallery() {
     if (!SelectedEntry())
         return;
-    const std::string name =
-        S_.Ask.InputText(S_.Texts.LangText("Messages", "Please enter new gallery name"));
+    GalleryListEntry& entry = Entries_[static_cast<std::size_t>(Selected_)];
+    const std::string name = S_.Ask.InputTextWith(
+        S_.Texts.LangText("Messages", "Please enter new gallery name"), entry.Name);
     if (name.empty())
         return;
-    GalleryListEntry& entry = Entries_[static_cast<std::size_t>(Selected_)];
     S_.State.Store().RenameGallery(entry.Id, name);
+    // The open gallery goes by its new name at once (the editor's title too).
+    if (entry.Id == S_.State.GalleryId && entry.Name == S_.State.GalleryName)
+        S_.State.GalleryName = name;
     entry.Name = name;
     ShowList();
 }
@@ -167,6 +170,8 @@ void GalleryProjects::LoadGallery() {
         S_.State.StoredSettings = settings.value_or(std::string());
         S_.Editor.RefreshPageButtons();
         S_.Editor.SetPageOffset(0);
+    } else {
+        S_.View.SetTitle(S_.State.GalleryName); // it may have been renamed since it was opened
     }
     S_.Editor.UpdateRunButton();
     S_.Editor.LoadPageThumbs();

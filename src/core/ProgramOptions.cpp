@@ -45,6 +45,7 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
     options.EndColor = ini.ReadInteger("Messages", "End color", clFuchsia);
     ini.LoadFormState("Window", window);
     options.VersionFile = ini.ReadString("Internet", "Version file", DefaultVersionFile);
+    options.PictureFolder = ini.ReadString("Folders", "Pictures", "");
 
     options.LanguageEntries = ListFolder(ScriptsFolder());
     if (ini.ReadString("Language", "File", "").empty()) {
@@ -102,6 +103,8 @@ void ProgramOptionsFile::Save(const ProgramOptions& options, const FormWindow& w
     ini.WriteInteger("General", "Menu position", options.MenuPosition);
     ini.WriteInteger("Messages", "Start color", options.StartColor);
     ini.WriteInteger("Messages", "End color", options.EndColor);
+    if (!options.PictureFolder.empty())
+        ini.WriteString("Folders", "Pictures", options.PictureFolder);
     ini.SaveFormState("Window", window);
 }
 

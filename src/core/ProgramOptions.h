@@ -30,6 +30,7 @@ struct ProgramOptions {
     int SelectedLanguage = -1;                    // entry equal to the stored file, or -1
     std::string LanguageFile;                     // "Language"/"File"
     std::string VersionFile = DefaultVersionFile; // "Internet"/"Version file", never written
+    std::string PictureFolder; // "Folders"/"Pictures": where pictures were last opened from
 
     bool MenuOnRight() const { return MenuPosition == 1; }
     std::string SelectedLanguageEntry() const {

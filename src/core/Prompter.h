@@ -19,6 +19,11 @@ public:
     virtual void Inform(const std::string& text, const std::string& caption) = 0;
     // One line of text; empty when cancelled.
     virtual std::string InputText(const std::string& prompt) = 0;
+    // The same, the field holding initial when it opens.
+    virtual std::string InputTextWith(const std::string& prompt, const std::string& initial) {
+        static_cast<void>(initial);
+        return InputText(prompt);
+    }
     // One entry of the list; empty when none was chosen.
     virtual std::string ChooseFromList(const std::string& prompt,
                                        const std::vector<std::string>& items) = 0;

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FileIO.h"
 #include "MegaIni.h"
+#include "MessageTranslation.h"
 #include "TextEncoding.h"
 
 namespace picturon {
@@ -82,6 +83,23 @@ std::optional<std::string> TranslationScript::Value(std::string_view section,
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>>
+TranslationScript::Entries(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& s : Sections_) {
+        if (!EqualsIgnoreCase(s.Name, section))
+            continue;
+        for (const auto& entry : s.Entries)
+            entries.emplace_back(entry.Key, entry.Value);
+        break;
+    }
+    return entries;
+}
+
+std::string Translator::TranslateMessage(std::string_view message) const {
+    return picturon::TranslateMessage(TranslationScript::FromFile(ActiveLanguageFile_), message);
 }
 
 std::string Translator::LangText(std::string_view section, std::string_view key) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace picturon {
@@ -20,6 +21,8 @@ public:
 
     // None when the section or key is missing; a present empty value is empty.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    // Every key of the section with its value, in the script's order.
+    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
 
 private:
     struct Entry {
@@ -46,6 +49,9 @@ public:
     // The value, or defaultValue when missing (a present empty value stays empty).
     std::string ReadText(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
+    // A message the program made in English (an error, a reason), in the script's
+    // language by the patterns of its "Errors" section; unchanged where none fits.
+    std::string TranslateMessage(std::string_view message) const;
 
 private:
     std::filesystem::path ActiveLanguageFile_;

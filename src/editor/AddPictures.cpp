@@ -175,7 +175,7 @@ void Editor::FinishAdd(AddBatch& batch) {
     AddedView_ = std::move(batch.SelectedView);
     Image1Click(SelectedThumb_);
     AddedView_.reset();
-    Buttons_.RunGallery = highest > 0;
+    Buttons_.RunGallery = true;
     ShowButtons();
     StoreSettings();
     if (batch.ReloadPage)
@@ -189,8 +189,19 @@ void Editor::FinishAdd(AddBatch& batch) {
 }
 
 void Editor::TellSkipped(const std::string& skipped) {
-    if (!skipped.empty())
-        Ask_.Inform(Texts_.LangText("Messages", "These files could not be added:") + skipped, "");
+    if (skipped.empty())
+        return;
+    // One reason a line, each in the language of the window.
+    std::string reasons;
+    for (std::size_t start = 0; start < skipped.size();) {
+        std::size_t end = skipped.find('\n', start);
+        if (end == std::string::npos)
+            end = skipped.size();
+        if (end > start)
+            (reasons += '\n') += Texts_.TranslateMessage(skipped.substr(start, end - start));
+        start = end + 1;
+    }
+    Ask_.Inform(Texts_.LangText("Messages", "These files could not be added:") + reasons, "");
 }
 
 Editor::NewPicture Editor::PictureFromCut() const {

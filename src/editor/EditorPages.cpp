@@ -221,8 +221,8 @@ void Editor::RefreshPageButtons() {
 }
 
 void Editor::UpdateRunButton() {
-    Buttons_.RunGallery =
-        !State_.GalleryId.empty() && State_.Store().PictureCount(State_.GalleryId) > 0;
+    // The settings can be made before the first picture is in.
+    Buttons_.RunGallery = !State_.GalleryId.empty();
     ShowButtons();
 }
 
@@ -239,7 +239,7 @@ void Editor::SetPageOffset(int offset) {
 
 void Editor::DisableForNewGallery() {
     Buttons_.DelPic = false;
-    Buttons_.RunGallery = false;
+    Buttons_.RunGallery = !State_.GalleryId.empty();
     ShowButtons();
 }
 

@@ -20,10 +20,29 @@ std::string LowerExtension(const std::filesystem::path& path) {
 
 } // namespace
 
+namespace {
+
+constexpr std::string_view PictureExtensions[] = {".bmp", ".jpg", ".jpeg", ".gif", ".png"};
+
+} // namespace
+
 bool IsSupportedPictureFile(const std::filesystem::path& path) {
     const std::string extension = LowerExtension(path);
-    return extension == ".bmp" || extension == ".jpg" || extension == ".jpeg" ||
-           extension == ".gif" || extension == ".png";
+    for (std::string_view known : PictureExtensions)
+        if (extension == known)
+            return true;
+    return false;
+}
+
+std::vector<std::string> PictureFilePatterns() {
+    std::vector<std::string> patterns;
+    for (std::string_view extension : PictureExtensions) {
+        std::string pattern = "*.";
+        for (const char c : extension.substr(1))
+            pattern += std::string("[") + c + static_cast<char>(c - 'a' + 'A') + "]";
+        patterns.push_back(pattern);
+    }
+    return patterns;
 }
 
 std::string PictureErrorText(const std::filesystem::path& path, std::string_view problem) {
@@ -34,7 +53,19 @@ std::string ReadPictureFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw EImageError(PictureErrorText(path, std::strerror(errno)));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: photos are megabytes, read a character at a time they
+    // cost as much as decoding them at a small scale.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // A file that is no regular file (a pipe) or grew: what is left comes after.
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad())
         throw EImageError(PictureErrorText(path, "the file cannot be read"));
     return bytes;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace picturon {
 
@@ -23,6 +24,9 @@ struct TPicture {
 
 // "bmp", "jpg", "jpeg", "gif" and "png", in any letter case.
 bool IsSupportedPictureFile(const std::filesystem::path& path);
+// The same as file name patterns ("*.[jJ][pP][gG]"), for a file dialog that matches
+// letter case exactly.
+std::vector<std::string> PictureFilePatterns();
 
 // Decodes a picture file; every failure raises EImageError naming the file.
 TPicture DecodePictureFile(const std::filesystem::path& path);

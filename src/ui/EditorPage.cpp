@@ -1,11 +1,14 @@
 #include "EditorPage.h"
 
 #include "Editor.h"
+#include "PictureFile.h"
 #include "PictureImage.h"
 #include "common/Icons.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -282,13 +286,28 @@ void EditorPage::Connect(Editor& editor, std::function<void(const std::string&)>
             [this] { Act([&] { Editor_->SavePicAttrClick(); }); });
 }
 
+QString EditorPage::PictureFilter() {
+    QStringList patterns;
+    for (const std::string& pattern : PictureFilePatterns())
+        patterns << Q(pattern);
+    return "Bitmaps, JPEG, GIFs, PNGs (" + patterns.join(' ') + ")";
+}
+
 std::vector<std::filesystem::path> EditorPage::AskForPictureFiles() {
-    const QStringList names = QFileDialog::getOpenFileNames(
-        Panel, OpenPic->toolTip(), QString(),
-        "Bitmaps (*.bmp), JPEG (*.jpg), GIFs (*.gif), PNGs  (*.png) (*.bmp *.jpg *.gif *.png)");
+    // The folder pictures came from last, else the user's Pictures folder.
+    QString folder = PictureFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QStringList names =
+        QFileDialog::getOpenFileNames(Panel, OpenPic->toolTip(), folder, PictureFilter(), nullptr,
+                                      QFileDialog::HideNameFilterDetails);
     std::vector<std::filesystem::path> files;
     for (const QString& name : names)
         files.emplace_back(name.toStdString());
+    if (!names.isEmpty())
+        PictureFolder = QFileInfo(names.front()).absolutePath();
     return files;
 }
 

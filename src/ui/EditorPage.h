@@ -83,6 +83,10 @@ public:
     // Opens the gallery settings dialog for the editor's page count, once "Generate
     // gallery" has stored the texts.
     std::function<void(int pageCount)> OpenGallerySettings;
+    // Where the open dialog starts: the folder pictures were last opened from.
+    QString PictureFolder;
+    // The open dialog's filter: every picture file the program reads, in any letter case.
+    static QString PictureFilter();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -216,8 +216,8 @@ void MainWindow::Start() {
         Run_->StartUp();
     } catch (const std::exception& e) {
         CloseSplash();
-        MsgDlg(Q(e.what()), Q(Texts_.LangText("Captions", "Error")), "W", Run_->DialogOptions(),
-               this);
+        MsgDlg(Q(Texts_.TranslateMessage(e.what())), Q(Texts_.LangText("Captions", "Error")), "W",
+               Run_->DialogOptions(), this);
     }
 }
 
@@ -267,6 +267,7 @@ void MainWindow::AcceptDroppedFiles() {
 void MainWindow::ApplyOptions(const ProgramOptions& options,
                               const std::filesystem::path& donationFile) {
     KeepOnScreen();
+    EditorPage_->PictureFolder = Q(options.PictureFolder);
     Options_->Show(options);
     SetMenuRight(options.MenuOnRight());
     TranslateWindow();
@@ -404,8 +405,8 @@ void MainWindow::Guard(const std::function<void()>& action) {
         action();
     } catch (const std::exception& e) {
         SetBusy(false);
-        MsgDlg(Q(e.what()), Q(Texts_.LangText("Captions", "Error")), "W", Run_->DialogOptions(),
-               this);
+        MsgDlg(Q(Texts_.TranslateMessage(e.what())), Q(Texts_.LangText("Captions", "Error")), "W",
+               Run_->DialogOptions(), this);
     }
 }
 
@@ -436,6 +437,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     Options_->Read(Run_->Options());
     Run_->Options().StartColor = Options_->SwatchColor(Options_->StartColor);
     Run_->Options().EndColor = Options_->SwatchColor(Options_->EndColor);
+    Run_->Options().PictureFolder = EditorPage_->PictureFolder.toStdString();
     bool close = false;
     Guard([&] { close = Run_->CloseRequest(); });
     if (close)

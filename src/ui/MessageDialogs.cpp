@@ -263,6 +263,10 @@ std::string DialogPrompter::InputText(const std::string& prompt) {
     return InputDlg(Q(prompt), {}, false, *Options_, Parent_).toStdString();
 }
 
+std::string DialogPrompter::InputTextWith(const std::string& prompt, const std::string& initial) {
+    return InputDlg(Q(prompt), Q(initial), false, *Options_, Parent_).toStdString();
+}
+
 std::string DialogPrompter::ChooseFromList(const std::string& prompt,
                                            const std::vector<std::string>& items) {
     return ListDlg(Q(prompt), Q(ToCommaText(items)), *Options_, Parent_).toStdString();

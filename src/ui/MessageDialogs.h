@@ -68,6 +68,7 @@ public:
     bool ConfirmDefaultNo(const std::string& text) override;
     void Inform(const std::string& text, const std::string& caption) override;
     std::string InputText(const std::string& prompt) override;
+    std::string InputTextWith(const std::string& prompt, const std::string& initial) override;
     std::string ChooseFromList(const std::string& prompt,
                                const std::vector<std::string>& items) override;
     std::string ChooseFromListAt(const std::string& prompt, const std::vector<std::string>& items,

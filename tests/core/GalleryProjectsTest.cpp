@@ -129,26 +129,26 @@ TEST_F(GalleryProjectsTest, PreviewShowsThumbnailsAndTitlesOnlyWithStoredSetting
     EXPECT_EQ(window.events, (std::vector<std::string>{"busy", "normal"}));
 }
 
-TEST_F(GalleryProjectsTest, RenameChangesTheRowButNotTheOpenName) {
+TEST_F(GalleryProjectsTest, RenameOffersTheOldNameAndRenamesTheOpenGalleryToo) {
     const std::string id = NewGallery("Old name");
     projects.ListGalleries();
     projects.EntryClick(IndexOf(id));
     prompter.inputAnswers = {"New \"name\", (2)"};
     projects.RenameGallery();
-    EXPECT_EQ(prompter.asked.back(), "input: Please enter new gallery name");
+    EXPECT_EQ(prompter.asked.back(), "input: Please enter new gallery name [Old name]");
     EXPECT_EQ(state.Store().SelectGalleries()[0].Name, "New \"name\", (2)");
     EXPECT_EQ(window.list[0].Name, "New \"name\", (2)");
-    EXPECT_EQ(state.GalleryName, "Old name");
+    EXPECT_EQ(state.GalleryName, "New \"name\", (2)");
 
     prompter.inputAnswers = {""};
     projects.RenameGallery();
     EXPECT_EQ(state.Store().SelectGalleries()[0].Name, "New \"name\", (2)");
 
-    // The next load takes the gallery from the database under its new name.
+    // Loading the renamed open gallery keeps what it holds and names it anew.
     state.GalleryIni.WriteString("Gallery", "Unsaved", "x");
     projects.LoadGallery();
-    EXPECT_EQ(state.GalleryName, "New \"name\", (2)");
-    EXPECT_EQ(state.GalleryIni.ReadString("Gallery", "Unsaved", ""), "");
+    EXPECT_EQ(window.title, "New \"name\", (2)");
+    EXPECT_EQ(state.GalleryIni.ReadString("Gallery", "Unsaved", ""), "x");
 }
 
 TEST_F(GalleryProjectsTest, DeletingAnotherGalleryLeavesNoGalleryOpen) {

@@ -1,3 +1,4 @@
+#include "MessageTranslation.h"
 #include "TempDir.h"
 #include "TranslationScript.h"
 
@@ -86,4 +87,31 @@ TEST(TranslationListTest, OnlyGermanLngChoosesTheGermanDonationText) {
     EXPECT_EQ(DonationFileName("german.lng"), "Donation.rtf");
     EXPECT_EQ(DonationFileName("English.lng"), "Donation.rtf");
     EXPECT_EQ(DonationFileName(""), "Donation.rtf");
+}
+
+TEST(MessageTranslationTest, PatternsOfTheErrorsSectionTranslateMessagesAndTheirReasons) {
+    const TranslationScript script(
+        "[Errors]\r\n"
+        "Picture %s cannot be shown: %s=Bild %s kann nicht gezeigt werden: %s\r\n"
+        "Cannot write file \"%s\": %s=Die Datei \"%s\" kann nicht geschrieben werden: %s\r\n"
+        "No space left on device=Kein Platz mehr auf dem Datentr\xC3\xA4ger\r\n"
+        "%s of %s sent=%s von %s gesendet\r\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Picture 7 cannot be shown: Not a JPEG file",
+         "Bild 7 kann nicht gezeigt werden: Not a JPEG file"},
+        {"Cannot write file \"/a/b: c.jpg\": No space left on device",
+         "Die Datei \"/a/b: c.jpg\" kann nicht geschrieben werden: Kein Platz mehr auf dem "
+         "Datentr\xC3\xA4ger"},
+        {"Picture 2 cannot be shown: Cannot write file \"x\": No space left on device",
+         "Bild 2 kann nicht gezeigt werden: Die Datei \"x\" kann nicht geschrieben werden: Kein "
+         "Platz mehr auf dem Datentr\xC3\xA4ger"},
+        {"12 of 229 sent", "12 von 229 gesendet"},
+        {"Something nobody translated", "Something nobody translated"},
+        {"No space left on device!", "No space left on device!"}, // the whole message only
+        {"", ""},
+    };
+    for (const auto& [english, german] : cases)
+        EXPECT_EQ(TranslateMessage(script, english), german) << english;
+    EXPECT_EQ(TranslateMessage(TranslationScript(""), "Picture 7 cannot be shown: x"),
+              "Picture 7 cannot be shown: x");
 }

@@ -260,10 +260,17 @@ TEST_F(EditorTest, DeletingLeavesTheOtherNumbersInPlace) {
     EXPECT_FALSE(window.bigShown);
     EXPECT_TRUE(window.buttons.RunGallery);
 
+    // The settings of a gallery can be made before its first picture is in.
     NewGallery("Single");
+    EXPECT_TRUE(window.buttons.RunGallery);
     editor.OpenPictureFiles(Jpegs(1));
     editor.DeletePicture(false);
-    EXPECT_FALSE(window.buttons.RunGallery);
+    EXPECT_TRUE(window.buttons.RunGallery);
+    prompter.confirmAnswers.push_back(true);
+    projects.ListGalleries();
+    projects.EntryClick(0);
+    projects.DeleteGallery();
+    EXPECT_FALSE(window.buttons.RunGallery); // no gallery open
 }
 
 TEST_F(EditorTest, CutAndPasteMoveTheSameBytesAndTexts) {

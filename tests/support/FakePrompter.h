@@ -27,6 +27,10 @@ struct FakePrompter : picturon::Prompter {
     void Inform(const std::string& text, const std::string& caption) override {
         asked.push_back("inform: " + text + (caption.empty() ? "" : " [" + caption + "]"));
     }
+    std::string InputTextWith(const std::string& prompt, const std::string& initial) override {
+        asked.push_back("input: " + prompt + " [" + initial + "]");
+        return Take(inputAnswers, std::string());
+    }
     std::string InputText(const std::string& prompt) override {
         asked.push_back("input: " + prompt);
         return Take(inputAnswers, std::string());

@@ -3,6 +3,7 @@
 #include "MainWindowHarness.h"
 #include "MegaIni.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -246,4 +247,14 @@ TEST_F(EditorPageTest, ResizingShowsThePictureAnewAndAnImportShowsItsFirstPage) 
     EXPECT_EQ(page.Title1->text(), "Snow");
     EXPECT_TRUE(page.PageButtons[2]->isVisible());
     EXPECT_EQ(window->Options().ImportProgress->value(), 72);
+}
+
+TEST(PictureFilterTest, TheOpenDialogShowsEveryPictureFileInAnyLetterCase) {
+    const QString filter = EditorPage::PictureFilter();
+    const QStringList patterns =
+        filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+    for (const char* name : {"PHOTO.JPEG", "photo.jpeg", "a.jpg", "b.Png", "c.BMP", "d.gif"})
+        EXPECT_TRUE(QDir::match(patterns, name)) << name;
+    for (const char* name : {"notes.txt", "photo.jpg.txt", "jpg"})
+        EXPECT_FALSE(QDir::match(patterns, name)) << name;
 }
