@@ -54,8 +54,8 @@ public:
     void ShowCellDamaged(int) override {}
     void MarkSelectedCell(int) override {}
     void ShowBigPicture(const Bitmap*) override {}
-    // The editor fits the selected picture to this; nobody looks at it here.
-    Size BigViewSize() const override { return {48, 48}; }
+    // No big view: nobody would look at it, so no picture is decoded for it.
+    Size BigViewSize() const override { return {0, 0}; }
     void ShowBigPictureProblem(const std::string&) override {}
     void SetFieldTexts(const PictureTexts& texts) override { Fields_ = texts; }
     PictureTexts FieldTexts() const override { return Fields_; }

@@ -39,6 +39,9 @@ std::optional<Bitmap> Editor::DecodeThumb(const std::string& jpeg) const {
 
 Bitmap Editor::BigViewImage(const TJPEGImage& picture) const {
     const Size box = View_.BigViewSize();
+    // A view without a big picture (the command line) costs no decoding.
+    if (box.Width <= 0 || box.Height <= 0)
+        return Bitmap();
     if (picture.Width() <= box.Width && picture.Height() <= box.Height)
         return picture.ToBitmap();
     const Size fitted =

@@ -15,8 +15,11 @@ namespace {
 constexpr unsigned ThumbBox = 48;
 constexpr int AddedQuality = 90;
 
-// The big view's size for a picture: fitted into the box, or its own when it fits.
+// The big view's size for a picture: fitted into the box, or its own when it fits;
+// nothing for a view without a big picture.
 Size BigViewFor(int width, int height, Size box) {
+    if (box.Width <= 0 || box.Height <= 0)
+        return {0, 0};
     if (width <= box.Width && height <= box.Height)
         return {width, height};
     return FitSize(width, height, static_cast<unsigned>(std::max(box.Width, 1)),
@@ -53,9 +56,10 @@ PreparedPicture PreparePictureFile(const std::filesystem::path& file, Size bigVi
         prepared.ThumbView = ShrinkAreaAverage(raster, thumb.Width, thumb.Height);
         prepared.Thumb = EncodeJpeg(prepared.ThumbView, AddedQuality);
         // A picture that fits the big view is shown as it is, without a copy.
-        prepared.BigView = raster.Width() == big.Width && raster.Height() == big.Height
-                               ? std::move(raster)
-                               : ShrinkAreaAverage(raster, big.Width, big.Height);
+        if (big.Width > 0)
+            prepared.BigView = raster.Width() == big.Width && raster.Height() == big.Height
+                                   ? std::move(raster)
+                                   : ShrinkAreaAverage(raster, big.Width, big.Height);
     } catch (const EImageError& e) {
         prepared = PreparedPicture();
         prepared.File = file;
