@@ -204,7 +204,7 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     pagesColumn->addLayout(pageRow);
     pagesColumn->addLayout(pageButtons);
     ShowPageButtons(1, 1);
-    RunGallery = controls.Add(new QPushButton("Generate gallery", PicButtons), "btnRunGallery",
+    RunGallery = controls.Add(new QPushButton("&Generate gallery", PicButtons), "btnRunGallery",
                               ControlKind::Button);
     RunGallery->setToolTip("Generate gallery");
     auto* grid = new QVBoxLayout(PicButtons);
@@ -423,6 +423,18 @@ void EditorPage::ShowLanguageNames(const std::string& language1, const std::stri
         Languages->setTabText(i, LanguageNames_[static_cast<std::size_t>(i)].empty()
                                      ? TabCaptions_[i]
                                      : Q(LanguageNames_[static_cast<std::size_t>(i)]));
+}
+
+void EditorPage::AddShortcutsToHints() {
+    const std::pair<QToolButton*, QKeySequence> keys[] = {
+        {DelPic, QKeySequence(Qt::Key_Delete)},
+        {CutPic, QKeySequence::Cut},
+        {PastePic, QKeySequence::Paste},
+        {SavePicAttr, QKeySequence::Save},
+    };
+    for (const auto& [button, key] : keys)
+        button->setToolTip(button->toolTip() + " (" + key.toString(QKeySequence::NativeText) +
+                           ")");
 }
 
 void EditorPage::RememberTabCaptions() {

@@ -56,6 +56,8 @@ public:
     void ShowLanguageNames(const std::string& language1, const std::string& language2) override;
     // The tabs' captions as the translation set them, shown where a gallery names no language.
     void RememberTabCaptions();
+    // The buttons that keys also press name their keys in their hints.
+    void AddShortcutsToHints();
     void SetImportProgress(int value) override;
     void ShowEditorPage(const std::string& title) override;
 

@@ -64,10 +64,10 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
         b->setMinimumSize(90, 28);
         return b;
     };
-    NewGallery = button("btnNewGallery", "New", "Open a new, empty gallery", "document-new");
-    Load = button("btnLoadProject", "Load", "Load gallery", "folder-open");
-    Rename = button("btnRenProject", "Rename", "Rename gallery", "edit-rename");
-    Delete = button("btnDelProject", "Delete", "Delete gallery", "edit-delete");
+    NewGallery = button("btnNewGallery", "&New", "Open a new, empty gallery", "document-new");
+    Load = button("btnLoadProject", "&Load", "Load gallery", "folder-open");
+    Rename = button("btnRenProject", "&Rename", "Rename gallery", "edit-rename");
+    Delete = button("btnDelProject", "&Delete", "Delete gallery", "edit-delete");
     auto* buttons = new QVBoxLayout(RightButtons);
     for (auto* b : {NewGallery, Load, Rename, Delete})
         buttons->addWidget(b);

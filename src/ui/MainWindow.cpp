@@ -5,6 +5,7 @@
 #include "SystemColors.h"
 #include "WindowPlacement.h"
 #include "common/Icons.h"
+#include "common/Mnemonic.h"
 #include "settings/GallerySettingsDialog.h"
 
 #include <QApplication>
@@ -177,12 +178,12 @@ void MainWindow::BuildMenu() {
         const char* Icon;
     };
     const Entry entries[] = {
-        {"btnLoadGallery", "Galleries", "folder-pictures"},
-        {"bntEditor", "Editor", "document-edit"},
-        {"btnOptions", "Options", "configure"},
-        {"btnHelp", "Help", "help-contents"},
-        {"btnAbout", "About", "help-about"},
-        {"btnExit", "Exit", "application-exit"},
+        {"btnLoadGallery", "&Galleries", "folder-pictures"},
+        {"bntEditor", "&Editor", "document-edit"},
+        {"btnOptions", "&Options", "configure"},
+        {"btnHelp", "&Help", "help-contents"},
+        {"btnAbout", "&About", "help-about"},
+        {"btnExit", "E&xit", "application-exit"},
     };
     for (int i = 0; i < 6; ++i) {
         const Entry& entry = entries[i];
@@ -288,7 +289,7 @@ void MainWindow::ApplyLanguage(const std::filesystem::path& donationFile) {
                          : CurrentPage_ == Page::Options ? 2
                          : CurrentPage_ == Page::Help    ? 3
                                                          : 4;
-        Title_->setText(MenuButtons_[static_cast<std::size_t>(menu)]->text());
+        Title_->setText(WithoutMnemonic(MenuButtons_[static_cast<std::size_t>(menu)]->text()));
     }
 }
 
@@ -299,6 +300,7 @@ void MainWindow::TranslateWindow() {
         texts, TranslationScript::FromFile(Texts_.ActiveLanguageFile()),
         [this](const std::string& message) { QMessageBox::warning(this, "Picturon", Q(message)); });
     EditorPage_->RememberTabCaptions();
+    EditorPage_->AddShortcutsToHints();
     Galleries_->FitButtons();
     // Longer words of another language get their room.
     Options_->Panel->OnResize();
@@ -342,7 +344,7 @@ void MainWindow::SetTitle(const std::string& title) {
 }
 
 std::string MainWindow::GalleriesCaption() const {
-    return MenuButtons_[0]->text().toStdString();
+    return WithoutMnemonic(MenuButtons_[0]->text()).toStdString();
 }
 
 void MainWindow::ShowPage(Page page) {
@@ -357,7 +359,7 @@ void MainWindow::ShowCaptionPage(Page page, const QToolButton* button) {
     // Leaving the editor page stores what was typed there.
     Guard([&] { Run_->Projects().StoreOpenGallery(); });
     ShowPage(page);
-    Title_->setText(button->text());
+    Title_->setText(WithoutMnemonic(button->text()));
 }
 
 void MainWindow::SetMenuRight(bool right) {
@@ -389,8 +391,9 @@ void MainWindow::OpenGallerySettings(int pageCount) {
 }
 
 void MainWindow::ImportDataFile() {
-    const QString file = QFileDialog::getOpenFileName(this, Options_->Import->text(), QString(),
-                                                      "Gallery data files (*.gdf);;All files (*)");
+    const QString file =
+        QFileDialog::getOpenFileName(this, WithoutMnemonic(Options_->Import->text()), QString(),
+                                     "Gallery data files (*.gdf);;All files (*)");
     if (file.isEmpty())
         return;
     Guard([&] {

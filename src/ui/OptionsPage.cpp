@@ -72,7 +72,7 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     auto* import =
         controls.Add(new QGroupBox("Import", Center), "gbxImport", ControlKind::GroupBox);
     Import =
-        controls.Add(new QPushButton("Import GDF file", import), "btnImport", ControlKind::Button);
+        controls.Add(new QPushButton("&Import GDF file", import), "btnImport", ControlKind::Button);
     ImportProgress = controls.Add(new QProgressBar(import), "prbImport", ControlKind::Panel);
     ImportProgress->setRange(0, 72);
     ImportProgress->setValue(0);

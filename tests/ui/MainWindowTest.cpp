@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, TheFirstStartAsksTheLanguageAndTranslatesTheWindow) {
     languages->setCurrentItem(english);
     emit languages->itemClicked(english);
     EXPECT_EQ(Options().ReadString("Language", "File", ""), "English.lng");
-    EXPECT_EQ(window->MenuButton(2)->text(), "Options");
+    EXPECT_EQ(window->MenuButton(2)->text(), "&Options"); // Alt+O
     EXPECT_EQ(window->TitleBar()->text(), "Options");
     Close(*window);
 }
@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, TheShippedGermanScriptTranslatesEveryCaptionAndHint) {
         translated += hasCaption;
     }
     EXPECT_GT(translated, 10);
-    EXPECT_EQ(window->MenuButton(5)->text(), "Beenden");
+    EXPECT_EQ(window->MenuButton(5)->text(), "&Beenden");
     EXPECT_EQ(window->Options().GeneralOptions->item(1)->text(), "Datenbank automatisch sichern");
     EXPECT_EQ(window->Galleries().PicList->headerItem()->text(0), "Bild und Titel 1");
     EXPECT_EQ(window->TitleBar()->text(), "Galerien");
