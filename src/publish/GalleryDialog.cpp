@@ -165,12 +165,19 @@ void GalleryDialog::CreateStartClick() {
         CreateJob::Inputs{S_.State.GalleryDb().Path(), S_.State.GalleryId, S_.State.GalleryIni, s,
                           PageCount_, F_.Resources / "Frames", F_.Resources / "Data", F_.HomeFolder,
                           F_.DataFolder, amongOtherFiles});
-    Creating_ = true;
+    Start(Create_, Creating_, &GalleryDialogView::SetCreateProgress,
+          &GalleryDialog::CreateFinished);
+}
+
+void GalleryDialog::Start(std::shared_ptr<BackgroundJob> job, bool& running,
+                          void (GalleryDialogView::*showProgress)(int),
+                          void (GalleryDialog::*finished)()) {
+    running = true;
     UpdateButtons();
-    S_.View.SetCreateProgress(0);
+    (S_.View.*showProgress)(0);
     S_.View.StartJob(
-        Create_, [this](int percent) { S_.View.SetCreateProgress(percent); },
-        [this] { CreateFinished(); });
+        std::move(job), [this, showProgress](int percent) { (S_.View.*showProgress)(percent); },
+        [this, finished] { (this->*finished)(); });
 }
 
 void GalleryDialog::CreateCancelClick() {
@@ -219,12 +226,8 @@ void GalleryDialog::FtpStartClick() {
         FtpTransferRequest{s.Server, s.User, s.Password, s.RemoteDirectory, s.Passive,
                            CreatedFolder_, F_.FtpLog, S_.View.ShowLogAfterTransfer()},
         S_.Texts);
-    Uploading_ = true;
-    UpdateButtons();
-    S_.View.SetUploadProgress(0);
-    S_.View.StartJob(
-        Upload_, [this](int percent) { S_.View.SetUploadProgress(percent); },
-        [this] { UploadFinished(); });
+    Start(Upload_, Uploading_, &GalleryDialogView::SetUploadProgress,
+          &GalleryDialog::UploadFinished);
 }
 
 void GalleryDialog::FtpCancelClick() {

@@ -70,6 +70,9 @@ private:
     std::string ErrorCaption() const { return S_.Texts.LangText("Captions", "Error"); }
     void ReadSettings();
     void UpdateButtons();
+    // Runs the job off the interface thread with its progress on its gauge.
+    void Start(std::shared_ptr<BackgroundJob> job, bool& running,
+               void (GalleryDialogView::*showProgress)(int), void (GalleryDialog::*finished)());
     void CreateFinished();
     void UploadFinished();
 

@@ -8,10 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { createRequire } from 'node:module';
-
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+import { launchChromium } from './chromium.mjs';
 
 // The texts the sample gives pictures 1, 2, ... as title and first description line.
 const typed = [
@@ -29,11 +26,7 @@ let browser;
 before(async () => {
   site = mkdtempSync(join(tmpdir(), 'picturon-hostile-'));
   execFileSync(process.env.PUBLISH_SAMPLE, [site, '--hostile']);
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

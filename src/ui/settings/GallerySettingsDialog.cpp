@@ -4,6 +4,7 @@
 #include "NumberFields.h"
 #include "PictureImage.h"
 #include "SystemColors.h"
+#include "common/Icons.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -22,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -92,7 +92,7 @@ GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folde
                                              FlagsFromFolder(folders.Resources / "Data"));
     auto* bottom = Controls_.Add(new QWidget(main), "pnlBottom", ControlKind::Panel);
     Back_ = Controls_.Add(new QPushButton("Back", bottom), "btnExit", ControlKind::Button);
-    Back_->setIcon(QIcon::fromTheme("go-previous", style()->standardIcon(QStyle::SP_ArrowBack)));
+    Back_->setIcon(ProgramIcon("go-previous"));
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(8, 4, 8, 8);
     bottomRow->addStretch();
@@ -165,22 +165,19 @@ QLabel* GallerySettingsDialog::BuildMenu(QWidget* menu) {
     caption->setAlignment(Qt::AlignCenter);
     Paint(caption, QColor(0, 0, 0x80), Qt::white);
     const struct {
-        const char *Name, *Caption, *Theme;
-        QStyle::StandardPixmap Fallback;
+        const char *Name, *Caption, *Icon;
     } buttons[] = {
-        {"btnTranslations", "Translations", "preferences-desktop-locale",
-         QStyle::SP_FileDialogInfoView},
-        {"btnColors", "Colors", "preferences-desktop-color", QStyle::SP_DesktopIcon},
-        {"btnFrame", "Frame", "insert-image", QStyle::SP_FileDialogContentsView},
-        {"btnMisc", "Misc", "preferences-other", QStyle::SP_FileDialogDetailedView},
-        {"btnCreate", "Create", "document-save", QStyle::SP_DialogSaveButton},
-        {"btnFTP", "FTP", "network-server", QStyle::SP_DriveNetIcon},
+        {"btnTranslations", "Translations", "preferences-desktop-locale"},
+        {"btnColors", "Colors", "color-management"},
+        {"btnFrame", "Frame", "draw-rectangle"},
+        {"btnMisc", "Misc", "configure"},
+        {"btnCreate", "Create", "document-export"},
+        {"btnFTP", "FTP", "network-server"},
     };
     for (std::size_t i = 0; i < MenuButtons_.size(); ++i) {
         auto* button = Controls_.Add(new QToolButton(menu), buttons[i].Name, ControlKind::Button);
         button->setText(buttons[i].Caption);
-        button->setIcon(
-            QIcon::fromTheme(buttons[i].Theme, style()->standardIcon(buttons[i].Fallback)));
+        button->setIcon(ProgramIcon(buttons[i].Icon));
         button->setIconSize(QSize(24, 24));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         MenuButtons_[i] = button;
@@ -221,90 +218,80 @@ void GallerySettingsDialog::ShowSettingsPage(const std::string& panel, const std
     Title_->setText(Q(title));
 }
 
-void GallerySettingsDialog::ShowSettings(const GallerySettings& s) {
-    SettingsPages& p = *Pages_;
-    const std::string* const texts[][2] = {
-        {&s.Language1, &s.Language2},   {&s.Title1, &s.Title2},
-        {&s.Copyright1, &s.Copyright2}, {&s.LanguageWord1, &s.LanguageWord2},
-        {&s.PageWord1, &s.PageWord2},   {&s.CloseWord1, &s.CloseWord2},
+GallerySettingsDialog::Bindings GallerySettingsDialog::Bound() const {
+    const SettingsPages& p = *Pages_;
+    using G = GallerySettings;
+    return {
+        {{p.LanguageName[0], &G::Language1},
+         {p.LanguageName[1], &G::Language2},
+         {p.Title[0], &G::Title1},
+         {p.Title[1], &G::Title2},
+         {p.Copyright[0], &G::Copyright1},
+         {p.Copyright[1], &G::Copyright2},
+         {p.LangWord[0], &G::LanguageWord1},
+         {p.LangWord[1], &G::LanguageWord2},
+         {p.PageWord[0], &G::PageWord1},
+         {p.PageWord[1], &G::PageWord2},
+         {p.CloseWord[0], &G::CloseWord1},
+         {p.CloseWord[1], &G::CloseWord2},
+         {p.SmallWidth, &G::MaxSmallWidth},
+         {p.SmallHeight, &G::MaxSmallHeight},
+         {p.BigWidth, &G::MaxBigWidth},
+         {p.BigHeight, &G::MaxBigHeight},
+         {p.OutputQuality, &G::OutputQuality},
+         {p.LocalDirectory, &G::TargetDirectory},
+         {p.FtpServer, &G::Server},
+         {p.FtpUser, &G::User},
+         {p.FtpPassword, &G::Password},
+         {p.FtpDirectory, &G::RemoteDirectory}},
+        {{p.CenterAlign, &G::CenterAlign},
+         {p.Maximized, &G::Maximized},
+         {p.Autostart, &G::Autostart},
+         {p.Passive, &G::Passive}},
+        {{p.LangSelection, &G::UseLanguage},
+         {p.Background, &G::Background},
+         {p.UseFrame, &G::PictureFrame}},
+        {{p.LangIcon[0], &G::LanguageIcon1}, {p.LangIcon[1], &G::LanguageIcon2}},
+        {{p.ColorTop, &G::TopColor},
+         {p.ColorLeft, &G::LeftColor},
+         {p.ColorCenter, &G::CenterColor},
+         {p.ColorBottom, &G::BottomColor},
+         {p.BgColor, &G::BackgroundColor}},
     };
-    const std::array<QLineEdit*, 2>* const fields[] = {&p.LanguageName, &p.Title,    &p.Copyright,
-                                                       &p.LangWord,     &p.PageWord, &p.CloseWord};
-    for (std::size_t f = 0; f < std::size(fields); ++f)
-        for (std::size_t i = 0; i < 2; ++i)
-            (*fields[f])[i]->setText(Q(*texts[f][i]));
-    p.LangIcon[0]->setCurrentIndex(s.LanguageIcon1);
-    p.LangIcon[1]->setCurrentIndex(s.LanguageIcon2);
-    if (QAbstractButton* use = p.LangSelection->button(s.UseLanguage))
-        use->setChecked(true);
-    p.ColorTop->SetColor(s.TopColor);
-    p.ColorLeft->SetColor(s.LeftColor);
-    p.ColorCenter->SetColor(s.CenterColor);
-    p.ColorBottom->SetColor(s.BottomColor);
-    p.BgColor->SetColor(s.BackgroundColor);
-    if (QAbstractButton* background = p.Background->button(s.Background))
-        background->setChecked(true);
+}
+
+void GallerySettingsDialog::ShowSettings(const GallerySettings& s) {
+    const Bindings bound = Bound();
+    for (const auto& [field, text] : bound.Texts)
+        field->setText(Q(s.*text));
+    for (const auto& [box, flag] : bound.Flags)
+        box->setChecked(s.*flag);
+    for (const auto& [group, choice] : bound.Choices)
+        if (QAbstractButton* button = group->button(s.*choice))
+            button->setChecked(true);
+    for (const auto& [combo, position] : bound.Positions)
+        combo->setCurrentIndex(s.*position);
+    for (const auto& [shape, color] : bound.Colors)
+        shape->SetColor(s.*color);
     ShowBackgroundPicture(s.BackgroundPicture);
-    if (QAbstractButton* frame = p.UseFrame->button(s.PictureFrame))
-        frame->setChecked(true);
-    p.SmallWidth->setText(Q(s.MaxSmallWidth));
-    p.SmallHeight->setText(Q(s.MaxSmallHeight));
-    p.BigWidth->setText(Q(s.MaxBigWidth));
-    p.BigHeight->setText(Q(s.MaxBigHeight));
-    p.OutputQuality->setText(Q(s.OutputQuality));
-    p.CenterAlign->setChecked(s.CenterAlign);
-    p.Maximized->setChecked(s.Maximized);
-    p.LocalDirectory->setText(Q(s.TargetDirectory));
-    p.Autostart->setChecked(s.Autostart);
-    p.FtpServer->setText(Q(s.Server));
-    p.FtpUser->setText(Q(s.User));
-    p.FtpPassword->setText(Q(s.Password));
-    p.FtpDirectory->setText(Q(s.RemoteDirectory));
-    p.Passive->setChecked(s.Passive);
 }
 
 GallerySettings GallerySettingsDialog::FieldSettings() const {
-    const SettingsPages& p = *Pages_;
     GallerySettings s;
-    s.Language1 = S(p.LanguageName[0]->text());
-    s.Language2 = S(p.LanguageName[1]->text());
-    s.Title1 = S(p.Title[0]->text());
-    s.Title2 = S(p.Title[1]->text());
-    s.Copyright1 = S(p.Copyright[0]->text());
-    s.Copyright2 = S(p.Copyright[1]->text());
-    s.LanguageWord1 = S(p.LangWord[0]->text());
-    s.LanguageWord2 = S(p.LangWord[1]->text());
-    s.PageWord1 = S(p.PageWord[0]->text());
-    s.PageWord2 = S(p.PageWord[1]->text());
-    s.CloseWord1 = S(p.CloseWord[0]->text());
-    s.CloseWord2 = S(p.CloseWord[1]->text());
-    s.LanguageIcon1 = p.LangIcon[0]->currentIndex();
-    s.LanguageIcon2 = p.LangIcon[1]->currentIndex();
-    s.UseLanguage = p.LangSelection->checkedId();
-    s.TopColor = p.ColorTop->Color();
-    s.LeftColor = p.ColorLeft->Color();
-    s.CenterColor = p.ColorCenter->Color();
-    s.BottomColor = p.ColorBottom->Color();
-    s.BackgroundColor = p.BgColor->Color();
-    s.Background = p.Background->checkedId();
+    const Bindings bound = Bound();
+    for (const auto& [field, text] : bound.Texts)
+        s.*text = S(field->text());
+    for (const auto& [box, flag] : bound.Flags)
+        s.*flag = box->isChecked();
+    for (const auto& [group, choice] : bound.Choices)
+        s.*choice = group->checkedId();
+    for (const auto& [combo, position] : bound.Positions)
+        s.*position = combo->currentIndex();
+    for (const auto& [shape, color] : bound.Colors)
+        s.*color = shape->Color();
     s.BackgroundPicture = BackgroundPicture_;
-    s.PictureFrame = p.UseFrame->checkedId();
-    if (const QListWidgetItem* frame = p.FrameList->currentItem())
+    if (const QListWidgetItem* frame = Pages_->FrameList->currentItem())
         s.FrameName = S(frame->text());
-    s.MaxSmallWidth = S(p.SmallWidth->text());
-    s.MaxSmallHeight = S(p.SmallHeight->text());
-    s.MaxBigWidth = S(p.BigWidth->text());
-    s.MaxBigHeight = S(p.BigHeight->text());
-    s.OutputQuality = S(p.OutputQuality->text());
-    s.CenterAlign = p.CenterAlign->isChecked();
-    s.Maximized = p.Maximized->isChecked();
-    s.TargetDirectory = S(p.LocalDirectory->text());
-    s.Autostart = p.Autostart->isChecked();
-    s.Server = S(p.FtpServer->text());
-    s.User = S(p.FtpUser->text());
-    s.Password = S(p.FtpPassword->text());
-    s.RemoteDirectory = S(p.FtpDirectory->text());
-    s.Passive = p.Passive->isChecked();
     return s;
 }
 

@@ -11,8 +11,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
 class QToolButton;
 class QPushButton;
@@ -74,6 +80,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Which control shows which setting.
+    template <class Control, class Value>
+    using Binding = std::pair<Control*, Value GallerySettings::*>;
+    struct Bindings {
+        std::vector<Binding<QLineEdit, std::string>> Texts;
+        std::vector<Binding<QCheckBox, bool>> Flags;
+        std::vector<Binding<QButtonGroup, int>> Choices;
+        std::vector<Binding<QComboBox, int>> Positions;
+        std::vector<Binding<ColorShapeWidget, std::int32_t>> Colors;
+    };
+    Bindings Bound() const;
     // The menu column; returns its caption.
     QLabel* BuildMenu(QWidget* menu);
     void FitMenu(QWidget* menu, QLabel* caption);

@@ -3,6 +3,7 @@
 #include "FlagPictures.h"
 #include "Frames.h"
 #include "PictureImage.h"
+#include "common/Icons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,6 +96,14 @@ QWidget* Page(QStackedWidget* stack, ControlRegistry& controls, const char* name
     return page;
 }
 
+// The page's groups from the top, the room left below them.
+void Column(QWidget* page, std::initializer_list<QWidget*> groups) {
+    auto* column = new QVBoxLayout(page);
+    for (QWidget* group : groups)
+        column->addWidget(group);
+    column->addStretch();
+}
+
 QIcon FlagIcon(const FlagPicture& flags, int position) {
     return QIcon(QPixmap::fromImage(ToQImage(flags(position))));
 }
@@ -148,7 +156,7 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     auto* translationsColumn = new QVBoxLayout(translations);
     translationsColumn->addWidget(tabs);
     translationsColumn->addWidget(LangSelection->button(0)->parentWidget());
-    (new QVBoxLayout(page))->addWidget(translations);
+    Column(page, {translations});
 
     // Colors: the four shapes stand where their colours show on a page.
     page = Panels[1] = Page(stack, controls, "pnlColors");
@@ -180,8 +188,7 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     BgPicture->setFrameShape(QFrame::Box);
     BgPicture->setAlignment(Qt::AlignCenter);
     OpenBgPicture = controls.Add(new QToolButton(background), "btnOpenBgPic", ControlKind::Panel);
-    OpenBgPicture->setIcon(QIcon::fromTheme(
-        "document-open", OpenBgPicture->style()->standardIcon(QStyle::SP_DialogOpenButton)));
+    OpenBgPicture->setIcon(ProgramIcon("document-open"));
     OpenBgPicture->setToolTip("Open picture");
     backgroundGrid->addWidget(Background->button(0), 0, 0);
     backgroundGrid->addWidget(BgColor, 0, 1);
@@ -189,10 +196,7 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     backgroundGrid->addWidget(BgPicture, 1, 1);
     backgroundGrid->addWidget(OpenBgPicture, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     backgroundGrid->setColumnStretch(3, 1);
-    auto* colorsColumn = new QVBoxLayout(page);
-    colorsColumn->addWidget(colors);
-    colorsColumn->addWidget(background);
-    colorsColumn->addStretch();
+    Column(page, {colors, background});
 
     // Frame
     page = Panels[2] = Page(stack, controls, "pnlFrame");
@@ -249,10 +253,7 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     optionGrid->addWidget(OutputQuality = o.NumberEdit("edtOutputQuality", 3), 2, 1);
     optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
     optionGrid->setColumnStretch(3, 1);
-    auto* miscColumn = new QVBoxLayout(page);
-    miscColumn->addWidget(sizes);
-    miscColumn->addWidget(options);
-    miscColumn->addStretch();
+    Column(page, {sizes, options});
 
     // Create
     page = Panels[4] = Page(stack, controls, "pnlCreate");
@@ -264,8 +265,7 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     createGrid->addWidget(LocalDirectory = c.Edit("edtLocalDirectory"), 1, 0);
     ChooseLocalDirectory =
         controls.Add(new QToolButton(create), "btnLocalDirectory", ControlKind::Panel);
-    ChooseLocalDirectory->setIcon(QIcon::fromTheme(
-        "folder-open", ChooseLocalDirectory->style()->standardIcon(QStyle::SP_DirOpenIcon)));
+    ChooseLocalDirectory->setIcon(ProgramIcon("folder-open"));
     ChooseLocalDirectory->setToolTip("Choose folder");
     createGrid->addWidget(ChooseLocalDirectory, 1, 1);
     createGrid->addWidget(Autostart =
@@ -278,9 +278,7 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     createButtons->addWidget(CreateStart = c.Button("btnCreateGallery", "Start"));
     createButtons->addWidget(CreateCancel = c.Button("btnCreateCancel", "Cancel"));
     createGrid->addLayout(createButtons, 5, 0, 1, 2);
-    auto* createColumn = new QVBoxLayout(page);
-    createColumn->addWidget(create);
-    createColumn->addStretch();
+    Column(page, {create});
 
     // FTP
     page = Panels[5] = Page(stack, controls, "pnlFTP");
@@ -301,16 +299,13 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     ftpGrid->addWidget(ShowFtpLog = f.Check("chbShowFTPLog", "Show log file after transfer"), 5, 0,
                        1, 2);
     QGroupBox* status = b.Group("gbxFTPStatus", "Status");
-    (new QVBoxLayout(status))->addWidget(FtpProgress = b.In(status).Gauge("gauFTP"));
-    auto* ftpButtons = new QHBoxLayout;
-    ftpButtons->addStretch();
-    ftpButtons->addWidget(FtpStart = b.Button("btnFTPStart", "Start"));
-    ftpButtons->addWidget(FtpCancel = b.Button("btnFTPCancel", "Cancel"));
-    auto* ftpColumn = new QVBoxLayout(page);
-    ftpColumn->addWidget(ftp);
-    ftpColumn->addWidget(status);
-    ftpColumn->addLayout(ftpButtons);
-    ftpColumn->addStretch();
+    Builder st = b.In(status);
+    auto* statusGrid = new QGridLayout(status);
+    statusGrid->addWidget(FtpProgress = st.Gauge("gauFTP"), 0, 0, 1, 3);
+    statusGrid->addWidget(FtpStart = st.Button("btnFTPStart", "Start"), 1, 1);
+    statusGrid->addWidget(FtpCancel = st.Button("btnFTPCancel", "Cancel"), 1, 2);
+    statusGrid->setColumnStretch(0, 1);
+    Column(page, {ftp, status});
 }
 
 } // namespace picturon::ui
