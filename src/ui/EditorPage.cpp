@@ -96,6 +96,11 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     Progress->setValue(0);
     Progress->setTextVisible(false);
     (new QVBoxLayout(ProgressBox))->addWidget(Progress);
+    CancelAdd = new QPushButton(ProgressBox);
+    CancelAdd->setObjectName("btnCancelAdd");
+    static_cast<QBoxLayout*>(ProgressBox->layout())->setDirection(QBoxLayout::LeftToRight);
+    ProgressBox->layout()->addWidget(CancelAdd);
+    CancelAdd->hide();
     ProgressBox->setFixedHeight(40);
     Left->OnResize = [this] {
         ProgressBox->setGeometry(0, Left->height() - ProgressBox->height(), Left->width(),
@@ -249,7 +254,7 @@ void EditorPage::Connect(Editor& editor, std::function<void(const std::string&)>
     connect(OpenPic, &QToolButton::clicked, this, [this] {
         const auto files = AskForPictureFiles();
         if (!files.empty())
-            Act([&] { Editor_->OpenPictureFiles(files); });
+            Act([&] { OpenFiles(files); });
     });
     click(DelPic, [](Editor& e) { e.DeletePicture(true); });
     click(CutPic, [](Editor& e) { e.CutPicture(); });
@@ -291,6 +296,16 @@ QString EditorPage::PictureFilter() {
     for (const std::string& pattern : PictureFilePatterns())
         patterns << Q(pattern);
     return "Bitmaps, JPEG, GIFs, PNGs (" + patterns.join(' ') + ")";
+}
+
+void EditorPage::OpenFiles(const std::vector<std::filesystem::path>& files) {
+    if (!AddPictures) {
+        Editor_->OpenPictureFiles(files);
+        return;
+    }
+    const auto pictures = Editor_->FilesToOpen(files);
+    if (!pictures.empty())
+        AddPictures(pictures, pictures.size() > 1);
 }
 
 std::vector<std::filesystem::path> EditorPage::AskForPictureFiles() {
@@ -479,7 +494,7 @@ bool EditorPage::eventFilter(QObject* watched, QEvent* event) {
             Act([&] { Editor_->CellClick(cell); });
         const auto files = AskForPictureFiles();
         if (!files.empty())
-            Act([&] { Editor_->OpenPictureFiles(files); });
+            Act([&] { OpenFiles(files); });
         return true;
     }
     if (watched == Thumbs && event->type() == QEvent::KeyPress) {

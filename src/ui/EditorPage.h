@@ -85,6 +85,11 @@ public:
     // Opens the gallery settings dialog for the editor's page count, once "Generate
     // gallery" has stored the texts.
     std::function<void(int pageCount)> OpenGallerySettings;
+    // Stops the adding of pictures; shown beside the gauge while pictures are added.
+    QPushButton* CancelAdd = nullptr;
+    // Adds the files the open dialog gave off the interface thread, the page's cells
+    // loaded again afterwards when reloadPage is set; unset, they are added at once.
+    std::function<void(std::vector<std::filesystem::path> files, bool reloadPage)> AddPictures;
     // Where the open dialog starts: the folder pictures were last opened from.
     QString PictureFolder;
     // The open dialog's filter: every picture file the program reads, in any letter case.
@@ -96,6 +101,7 @@ protected:
 private:
     void Act(const std::function<void()>& action) { Guard_(action); }
     void MoveSelection(int step);
+    void OpenFiles(const std::vector<std::filesystem::path>& files);
 
     Editor* Editor_ = nullptr;
     std::function<void(const std::string&)> ShowWithTitle_;
