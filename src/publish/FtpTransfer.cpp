@@ -47,7 +47,8 @@ bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest
     if (!result.Problem.empty()) {
         const std::string failed =
             texts.LangText("Messages", "FTP server connection failed. Transfer cancelled.");
-        ask.Inform(result.NothingToSend ? result.Problem : failed + "\n\n" + result.Problem,
+        const std::string problem = texts.TranslateMessage(result.Problem);
+        ask.Inform(result.NothingToSend ? problem : failed + "\n\n" + problem,
                    texts.LangText("Captions", "Error"));
         return false;
     }

@@ -112,7 +112,8 @@ void GalleryDialog::FrameListClick(int index) {
     for (std::size_t i = 0; i < FramePieces.size(); ++i)
         S_.View.ShowFramePiece(static_cast<int>(i), pieces[i], places[i]);
     if (!problem.empty())
-        throw Error(Message("The frame cannot be shown:") + "\n\n" + problem);
+        throw Error(Message("The frame cannot be shown:") + "\n\n" +
+                    S_.Texts.TranslateMessage(problem));
 }
 
 void GalleryDialog::ColorShapeClick(ColorShape shape) {
@@ -198,7 +199,7 @@ void GalleryDialog::CreateFinished() {
         S_.View.SetCreateProgress(100);
         std::string leftOut;
         for (const auto& line : job->LeftOut())
-            leftOut += "\n" + line;
+            leftOut += "\n" + S_.Texts.TranslateMessage(line);
         if (!leftOut.empty())
             S_.Ask.Inform(Message("Some pictures were left out:") + leftOut, "");
         if (PreviewCreated_)
@@ -211,7 +212,8 @@ void GalleryDialog::CreateFinished() {
                       "");
         break;
     default:
-        S_.Ask.Inform(Message("The gallery could not be created.") + "\n\n" + job->Problem(),
+        S_.Ask.Inform(Message("The gallery could not be created.") + "\n\n" +
+                          S_.Texts.TranslateMessage(job->Problem()),
                       ErrorCaption());
         break;
     }

@@ -386,6 +386,20 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
         EXPECT_EQ(
             message.toStdString(),
             "Fehler: Bitte geben Sie für „Ausgabequalität“ eine ganze Zahl von 1 bis 100 ein.");
+
+        // What went wrong is told in German too.
+        p.OutputQuality->setText("80");
+        fixtures::WriteBytes(dir / "file", "not a folder");
+        p.LocalDirectory->setText(QString::fromStdString((dir / "file").string()));
+        ReadNextMessage(&d, message);
+        p.CreateStart->click();
+        EXPECT_TRUE(WaitUntil([&] { return message.contains("Ordner"); }));
+        EXPECT_EQ(
+            message.toStdString(),
+            "Fehler: Die Galerie konnte nicht erstellt werden.\n\nDie Galerie kann nicht nach "
+            "\"" +
+                (dir / "file").string() +
+                "\" geschrieben werden: Das ist eine Datei, kein Ordner.");
     });
 }
 

@@ -433,7 +433,8 @@ void GallerySettingsDialog::Guard(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
-        MsgDlg(Q(e.what()), Q(S_.Texts.LangText("Captions", "Error")), "W", S_.DialogOptions, this);
+        MsgDlg(Q(S_.Texts.TranslateMessage(e.what())), Q(S_.Texts.LangText("Captions", "Error")),
+               "W", S_.DialogOptions, this);
     }
 }
 
