@@ -230,8 +230,8 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     }
     grid->addWidget(pages);
     grid->addWidget(RunGallery);
-    PicButtons->setFixedSize(104, PicButtons->sizeHint().height());
     Right->OnResize = [this] { CentreInParent(PicButtons); };
+    FitButtons();
     SetButtons(EditorButtons{});
 
     auto* row = new QHBoxLayout(Panel);
@@ -440,6 +440,13 @@ void EditorPage::ShowLanguageNames(const std::string& language1, const std::stri
                                      : Q(LanguageNames_[static_cast<std::size_t>(i)]));
 }
 
+void EditorPage::FitButtons() {
+    const int width = std::max(104, RunGallery->sizeHint().width());
+    PicButtons->setFixedSize(width, PicButtons->sizeHint().height());
+    Right->setFixedWidth(width + 8);
+    CentreInParent(PicButtons);
+}
+
 void EditorPage::AddShortcutsToHints() {
     const std::pair<QToolButton*, QKeySequence> keys[] = {
         {DelPic, QKeySequence(Qt::Key_Delete)},
@@ -448,8 +455,7 @@ void EditorPage::AddShortcutsToHints() {
         {SavePicAttr, QKeySequence::Save},
     };
     for (const auto& [button, key] : keys)
-        button->setToolTip(button->toolTip() + " (" + key.toString(QKeySequence::NativeText) +
-                           ")");
+        button->setToolTip(button->toolTip() + " (" + key.toString(QKeySequence::NativeText) + ")");
 }
 
 void EditorPage::RememberTabCaptions() {

@@ -58,6 +58,8 @@ public:
     void RememberTabCaptions();
     // The buttons that keys also press name their keys in their hints.
     void AddShortcutsToHints();
+    // The buttons' column as wide as the longest caption in the language in use.
+    void FitButtons();
     void SetImportProgress(int value) override;
     void ShowEditorPage(const std::string& title) override;
 

@@ -43,12 +43,9 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
     Center = controls.Add(new QWidget(Panel), "pnlProjectsCenter", ControlKind::Panel);
     Projects = controls.Add(ReportList(Center), "lvwProjects", ControlKind::ListView);
     Projects->setHeaderLabels({"Name", "ID", "Pictures", "Made"});
-    Projects->setColumnWidth(0, 200);
-    // The name takes the room the picture count and the date leave.
-    Projects->header()->setStretchLastSection(false);
-    Projects->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The name keeps a readable width; the picture count and the date follow it.
+    Projects->setColumnWidth(0, 150);
     Projects->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    Projects->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     PicList = controls.Add(ReportList(Center), "lvwPicList", ControlKind::ListView);
     PicList->setHeaderLabels({"Picture and title 1", "Title 2"});
     PicList->setIconSize(QSize(48, 48));
@@ -76,8 +73,8 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
 
     auto* row = new QHBoxLayout(Center);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(Projects, 2);
-    row->addWidget(PicList, 3);
+    row->addWidget(Projects, 3);
+    row->addWidget(PicList, 2);
     row->addWidget(Right);
     Panel->OnResize = [this] {
         Center->resize(static_cast<int>(Panel->width() * 0.9),

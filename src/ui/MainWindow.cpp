@@ -65,6 +65,8 @@ MainWindow::MainWindow(RunFolders folders)
     setObjectName("frmMain");
     setWindowTitle("Picturon");
     resize(640, 480);
+    // The size every page is laid out for; smaller would cut texts off.
+    setMinimumSize(640, 480);
     setAutoFillBackground(true);
     SetColor(clBtnFace);
 
@@ -301,9 +303,10 @@ void MainWindow::TranslateWindow() {
         [this](const std::string& message) { QMessageBox::warning(this, "Picturon", Q(message)); });
     EditorPage_->RememberTabCaptions();
     EditorPage_->AddShortcutsToHints();
-    Galleries_->FitButtons();
+    EditorPage_->FitButtons();
     // Longer words of another language get their room.
-    Options_->Panel->OnResize();
+    Options_->FitTexts();
+    Galleries_->FitButtons();
 }
 
 void MainWindow::KeepOnScreen() {

@@ -92,6 +92,13 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     };
 }
 
+void OptionsPage::FitTexts() {
+    // The check list shows its entries whole in every language.
+    GeneralOptions->setMinimumWidth(GeneralOptions->sizeHintForColumn(0) +
+                                    2 * GeneralOptions->frameWidth() + 8);
+    Panel->OnResize();
+}
+
 void OptionsPage::Show(const ProgramOptions& options) {
     for (int i = 0; i < GeneralOptions->count(); ++i)
         GeneralOptions->item(i)->setCheckState(

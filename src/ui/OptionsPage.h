@@ -20,6 +20,8 @@ public:
     OptionsPage(QWidget* parent, ControlRegistry& controls);
 
     void Show(const ProgramOptions& options);
+    // Room for the texts of the language in use.
+    void FitTexts();
     // The general options and the menu side as the page shows them now.
     void Read(ProgramOptions& options) const;
     void SetSwatch(QFrame* swatch, std::int32_t color);
