@@ -58,5 +58,6 @@ test('every thumbnail link shows its texts as typed and runs none of them', asyn
   await popup.waitForLoadState();
   assert.equal(await popup.locator('h2').innerText(), typed[0]);
   assert.equal(await popup.title(), 'Hostile texts');
+  assert.equal(await popup.locator('a').innerText(), 'Schließen');
   assert.deepEqual(errors, []);
 });

@@ -26,6 +26,7 @@ const char* const HostileTexts[] = {
 
 void WriteHostileGallery(PublishHarness& gallery) {
     gallery.settings.Title1 = "Hostile texts";
+    gallery.settings.CloseWord1 = "Schlie&szlig;en"; // HTML as typed, as on the page
     gallery.settings.UseLanguage = 1;
     int number = 0;
     for (const char* text : HostileTexts) {
