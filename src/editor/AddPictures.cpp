@@ -154,7 +154,9 @@ void Editor::AddPrepared(AddBatch& batch, PreparedPicture&& picture) {
     added.Texts.Title1 = added.Texts.Title2 = TitleFromFileName(picture.File);
     number = StoreAndShow(added, number);
     ++batch.Stored;
-    if (number == SelectedNumber())
+    // The big view shown at the end: the selected cell's, or cell 1's when the page is
+    // loaded again.
+    if (number == (batch.ReloadPage ? PageOffset_ + 1 : SelectedNumber()))
         batch.SelectedView.emplace(number, std::move(added.BigView));
     if (PictureAdded)
         PictureAdded(number, picture.File);
@@ -173,13 +175,14 @@ void Editor::FinishAdd(AddBatch& batch) {
     State_.GalleryIni.WriteInteger("Gallery", "LastPage", VisiblePages_);
     View_.ShowLanguage1Tab();
     AddedView_ = std::move(batch.SelectedView);
-    Image1Click(SelectedThumb_);
+    if (batch.ReloadPage)
+        LoadPageThumbs(); // selects cell 1
+    else
+        Image1Click(SelectedThumb_);
     AddedView_.reset();
     Buttons_.RunGallery = true;
     ShowButtons();
     StoreSettings();
-    if (batch.ReloadPage)
-        LoadPageThumbs();
     std::string problems = batch.Skipped;
     if (batch.NoRoom > 0)
         problems += "\n" + FormatText(Texts_.LangText("Messages", "%d files found no empty place: "

@@ -6,6 +6,7 @@
 #include "WindowPlacement.h"
 #include "common/Icons.h"
 #include "common/Mnemonic.h"
+#include "editor/AddPicturesRunner.h"
 #include "settings/GallerySettingsDialog.h"
 
 #include <QApplication>
@@ -119,6 +120,16 @@ MainWindow::MainWindow(RunFolders folders)
         },
         [this](const std::function<void()>& action) { Guard(action); });
     EditorPage_->OpenGallerySettings = [this](int pages) { OpenGallerySettings(pages); };
+    Adding_ = std::make_unique<AddPicturesRunner>(
+        *Editor_, Texts_,
+        AddPicturesRunner::Widgets{EditorPage_->Progress,
+                                   EditorPage_->CancelAdd,
+                                   {Menu_, EditorPage_->Thumbs, EditorPage_->Right,
+                                    EditorPage_->Languages, Options_->Import}},
+        [this](const std::function<void()>& action) { Guard(action); });
+    EditorPage_->AddPictures = [this](std::vector<std::filesystem::path> files, bool reload) {
+        Adding_->Add(std::move(files), reload);
+    };
     Ask_.SetOptions(Run_->DialogOptions());
 
     GalleryProjects& projects = Run_->Projects();
@@ -399,11 +410,8 @@ void MainWindow::ImportDataFile() {
                                      "Gallery data files (*.gdf);;All files (*)");
     if (file.isEmpty())
         return;
-    Guard([&] {
-        GalleryImport({State_, *Editor_, *EditorPage_, Run_->Projects(), Ask_, Texts_, Clock_,
-                       LocaleDecimalSeparator()})
-            .Run(file.toStdString());
-    });
+    Adding_->Import(file.toStdString(), {State_, *Editor_, *EditorPage_, Run_->Projects(), Ask_,
+                                         Texts_, Clock_, LocaleDecimalSeparator()});
 }
 
 void MainWindow::Guard(const std::function<void()>& action) {
@@ -436,10 +444,16 @@ void MainWindow::dropEvent(QDropEvent* event) {
         if (url.isLocalFile())
             files.emplace_back(url.toLocalFile().toStdString());
     event->acceptProposedAction();
-    Guard([&] { Editor_->DropFiles(files); });
+    if (Adding_->Running())
+        return;
+    Guard([&] {
+        const auto taken = Editor_->FilesDropped(files);
+        Adding_->Add(taken, taken.size() > 1);
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    Adding_->Stop(); // what was added so far stays
     Options_->Read(Run_->Options());
     Run_->Options().StartColor = Options_->SwatchColor(Options_->StartColor);
     Run_->Options().EndColor = Options_->SwatchColor(Options_->EndColor);

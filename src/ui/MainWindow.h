@@ -24,6 +24,8 @@ class QHBoxLayout;
 
 namespace picturon::ui {
 
+class AddPicturesRunner;
+
 // The main window: the menu bar, the title bar and the five pages, wired to the run
 // of the program and the gallery operations.
 class MainWindow : public QWidget, public RunWindow, public FormWindow, public GalleriesView {
@@ -87,6 +89,7 @@ public:
     GalleriesPage& Galleries() { return *Galleries_; }
     EditorPage& Pictures() { return *EditorPage_; }
     Editor& PictureEditor() { return *Editor_; }
+    AddPicturesRunner& PictureAdding() { return *Adding_; }
     OptionsPage& Options() { return *Options_; }
     HelpPage& Help() { return *Help_; }
     AboutPage& About() { return *About_; }
@@ -139,6 +142,9 @@ private:
     std::unique_ptr<SplashScreen> Splash_;
     std::unique_ptr<Editor> Editor_;
     std::unique_ptr<AppRun> Run_;
+    // Adds pictures and imports gallery data files off the interface thread; ends
+    // before the editor does.
+    std::unique_ptr<AddPicturesRunner> Adding_;
 };
 
 } // namespace picturon::ui

@@ -43,6 +43,7 @@ protected:
         QApplication::sendEvent(target ? target : window.get(), &enter);
         QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target ? target : window.get(), &drop);
+        WaitWhileAdding(*window);
     }
 
     fs::path Photo(const std::string& name, int width, int height) {
@@ -156,6 +157,7 @@ TEST_F(EditorPageTest, TheOpenDialogAddsTheChosenFilesFromTheCellDoubleClicked) 
         QMetaObject::invokeMethod(files, "accept");
     });
     QTest::mouseDClick(page.Cells[4], Qt::LeftButton);
+    WaitWhileAdding(*window);
     EXPECT_TRUE(CellShowsPicture(4));
     EXPECT_TRUE(CellShowsPicture(5));
     EXPECT_FALSE(CellShowsPicture(3));
@@ -241,6 +243,7 @@ TEST_F(EditorPageTest, ResizingShowsThePictureAnewAndAnImportShowsItsFirstPage) 
         QMetaObject::invokeMethod(files, "accept");
     });
     window->Options().Import->click();
+    WaitWhileAdding(*window);
     EXPECT_TRUE(window->PagePanel(Page::MainGallery)->isVisible());
     EXPECT_EQ(window->TitleBar()->text(), "Winter");
     EXPECT_TRUE(CellShowsPicture(1));
@@ -257,4 +260,37 @@ TEST(PictureFilterTest, TheOpenDialogShowsEveryPictureFileInAnyLetterCase) {
         EXPECT_TRUE(QDir::match(patterns, name)) << name;
     for (const char* name : {"notes.txt", "photo.jpg.txt", "jpg"})
         EXPECT_FALSE(QDir::match(patterns, name)) << name;
+}
+
+TEST_F(EditorPageTest, AddingRunsOffTheWindowAndCancelKeepsWhatWasStored) {
+    TypeIntoNextInput("Lake trip");
+    window->Galleries().NewGallery->click();
+    std::vector<fs::path> photos;
+    for (int i = 1; i <= 6; ++i)
+        photos.push_back(Photo("Photo " + std::to_string(i) + ".jpg", 1600, 1200));
+    // Cancel is pressed as soon as the first picture is stored.
+    QString shown;
+    bool lockedWhileAdding = false;
+    const auto connection = QObject::connect(page.Progress, &QProgressBar::valueChanged, [&] {
+        if (!shown.isEmpty() || !page.Progress->text().startsWith("1 of"))
+            return;
+        shown = page.Progress->text();
+        lockedWhileAdding = !page.Thumbs->isEnabled() && !window->Options().Import->isEnabled();
+        page.CancelAdd->click();
+    });
+    Drop(photos);
+    QObject::disconnect(connection);
+    EXPECT_EQ(shown, "1 of 6");
+    EXPECT_TRUE(lockedWhileAdding);
+    EXPECT_TRUE(CellShowsPicture(1));
+    EXPECT_FALSE(CellShowsPicture(2));
+    EXPECT_EQ(Texts().ReadString("Pic1", "Title1", ""), "Photo 1");
+    EXPECT_EQ(window->Run().State().Store().PictureCount(window->Run().State().GalleryId), 1);
+    EXPECT_FALSE(page.CancelAdd->isVisible());
+    EXPECT_TRUE(page.Thumbs->isEnabled());
+
+    // The next batch runs to its end.
+    Drop({photos[4], photos[5]});
+    EXPECT_TRUE(CellShowsPicture(2));
+    EXPECT_TRUE(CellShowsPicture(3));
 }

@@ -45,6 +45,7 @@ protected:
         QApplication::sendEvent(window.get(), &enter);
         QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window.get(), &drop);
+        WaitWhileAdding(*window);
     }
 
     fs::path Photo(const std::string& name, int width = 120, int height = 90) {

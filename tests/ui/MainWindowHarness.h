@@ -4,11 +4,13 @@
 #include "ImageFixtures.h"
 #include "MainWindow.h"
 #include "TempDir.h"
+#include "editor/AddPicturesRunner.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <memory>
 
@@ -59,6 +61,14 @@ public:
     static void AnswerNextQuestion(const char* button) {
         WhenDialogOpens(
             [button](QWidget* dialog) { dialog->findChild<QPushButton*>(button)->click(); });
+    }
+
+    // Adding pictures and imports run on a thread of their own: waits until the window
+    // has stored what they made (at most 20 s).
+    static void WaitWhileAdding(picturon::ui::MainWindow& window) {
+        for (int i = 0; i < 2000 && window.PictureAdding().Running(); ++i)
+            QTest::qWait(10);
+        EXPECT_FALSE(window.PictureAdding().Running());
     }
 
     // Saves a picture of the window when PICTURON_SCREENSHOTS names a folder.

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace picturon::ui {
 
@@ -68,6 +70,9 @@ void AddPicturesRunner::Start(std::function<void()> work) {
     Failure_ = nullptr;
     Lock(true);
     Thread_ = std::thread([this, work = std::move(work)] {
+        // This thread and the decoding threads it starts (they inherit it) give way to the
+        // window's thread, which then always finds a core for its events.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
         try {
             work();
         } catch (...) {
