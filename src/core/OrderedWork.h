@@ -6,7 +6,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace picturon {
@@ -104,6 +106,10 @@ private:
     }
 
     void Serve() {
+        // Workers give way to the thread that takes their results (the window's, or the one
+        // writing the files), so that thread never waits for a core.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()),
+                    getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())) + 5);
         std::unique_lock lock(Mutex_);
         for (;;) {
             Item* next = nullptr;

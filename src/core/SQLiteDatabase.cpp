@@ -211,7 +211,8 @@ void TSQLiteDatabase::Bind(sqlite3_stmt* statement, std::string_view sql, int fi
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
         else
             rc = sqlite3_bind_blob64(statement, parameter, std::get<SqlBlob>(param).Bytes.data(),
-                                     std::get<SqlBlob>(param).Bytes.size(), SQLITE_TRANSIENT);
+                                     std::get<SqlBlob>(param).Bytes.size(),
+                                     SQLITE_STATIC); // used before Execute or Query returns
         if (rc != SQLITE_OK)
             RaiseError("Error binding a value to the SQL statement", sql, rc);
         ++parameter;

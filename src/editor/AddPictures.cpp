@@ -213,7 +213,7 @@ Editor::NewPicture Editor::PictureFromCut() const {
     picture.LoadFromBytes(Cut_.Pic);
     TJPEGImage thumb;
     FitJpeg(picture, thumb, ThumbSize, ThumbSize);
-    added.Pic = Cut_.Pic;
+    added.Pic = std::make_shared<const std::string>(Cut_.Pic);
     added.Thumb = thumb.SaveToBytes();
     added.ThumbView = *thumb.Raster();
     added.BigView = BigViewImage(picture);
@@ -289,7 +289,7 @@ int Editor::StoreNewPicture(const NewPicture& added, int number) {
         State_.GalleryIni.WriteString(section, "Title2", added.Texts.Title2);
         State_.GalleryIni.WriteStrings(section, "Description1", added.Texts.Description1);
         State_.GalleryIni.WriteStrings(section, "Description2", added.Texts.Description2);
-        store.StorePictureRow(State_.GalleryId, number, added.Pic, added.Thumb);
+        store.StorePictureRow(State_.GalleryId, number, *added.Pic, added.Thumb);
         View_.SetProgress(80);
         StoreSettings();
         transaction.Commit();

@@ -148,7 +148,8 @@ public:
 
 private:
     struct NewPicture {
-        std::string Pic, Thumb;
+        std::shared_ptr<const std::string> Pic;
+        std::string Thumb;
         Bitmap ThumbView, BigView;
         PictureTexts Texts;
     };

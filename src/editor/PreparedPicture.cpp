@@ -38,7 +38,7 @@ PreparedPicture PreparePictureFile(const std::filesystem::path& file, Size bigVi
         const Size big = BigViewFor(width, height, bigView);
         Bitmap raster;
         if (decoded.Type == TPicture::Kind::Jpeg) {
-            prepared.Pic = decoded.Jpeg.SaveToBytes();
+            prepared.Pic = decoded.Jpeg.SharedBytes();
             try {
                 raster = decoded.Jpeg.DecodeCovering(std::max(thumb.Width, big.Width),
                                                      std::max(thumb.Height, big.Height));
@@ -51,7 +51,7 @@ PreparedPicture PreparePictureFile(const std::filesystem::path& file, Size bigVi
             else
                 PictureToBitmap24(decoded, raster);
             raster.ConvertTo24();
-            prepared.Pic = EncodeJpeg(raster, AddedQuality);
+            prepared.Pic = std::make_shared<const std::string>(EncodeJpeg(raster, AddedQuality));
         }
         prepared.ThumbView = ShrinkAreaAverage(raster, thumb.Width, thumb.Height);
         prepared.Thumb = EncodeJpeg(prepared.ThumbView, AddedQuality);

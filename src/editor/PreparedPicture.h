@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace picturon {
 // shows, from one decode. Made off the interface thread; touches no database.
 struct PreparedPicture {
     std::filesystem::path File;
-    std::string Pic;     // a JPEG file's own bytes, or the picture encoded at quality 90
+    // A JPEG file's own bytes, or the picture encoded at quality 90; shared, not copied.
+    std::shared_ptr<const std::string> Pic;
     std::string Thumb;   // 48 x 48 at most, quality 90
     Bitmap ThumbView;    // the thumbnail as a cell shows it
     Bitmap BigView;      // the picture fitted into the big view, never enlarged

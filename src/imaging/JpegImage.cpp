@@ -14,8 +14,12 @@
 namespace picturon {
 
 void TJPEGImage::LoadFromBytes(std::string_view bytes) {
+    AdoptBytes(std::string(bytes));
+}
+
+void TJPEGImage::AdoptBytes(std::string&& bytes) {
     JpegHeader header = ReadJpegHeader(bytes);
-    Bytes_ = std::make_shared<const std::string>(bytes);
+    Bytes_ = std::make_shared<const std::string>(std::move(bytes));
     Header_ = header;
     Raster_.reset();
     Encoded_.reset();

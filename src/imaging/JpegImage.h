@@ -19,6 +19,8 @@ public:
 
     // Keeps the bytes and reads the header; raises for bytes that are not a JPEG.
     void LoadFromBytes(std::string_view bytes);
+    // The same, keeping the bytes given without a copy (a photo is megabytes).
+    void AdoptBytes(std::string&& bytes);
     void LoadFromFile(const std::filesystem::path& path);
     std::string SaveToBytes() const;
     void SaveToFile(const std::filesystem::path& path) const;
@@ -44,6 +46,9 @@ public:
     bool Grayscale() const { return Header_.Grayscale; }
     bool ProgressiveEncoding() const { return Header_.Progressive; }
     int Orientation() const { return Raster_ ? 1 : Header_.Orientation; }
+
+    // The loaded bytes, shared with the object; null when it holds a raster.
+    std::shared_ptr<const std::string> SharedBytes() const { return Bytes_; }
 
     // The raster the object holds, or null when it holds loaded bytes.
     const Bitmap* Raster() const { return Raster_.get(); }

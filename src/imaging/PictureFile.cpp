@@ -76,7 +76,7 @@ TPicture DecodePictureFile(const std::filesystem::path& path) {
     if (!IsSupportedPictureFile(path))
         throw EImageError(
             PictureErrorText(path, "the picture type \"" + extension + "\" is not supported"));
-    const std::string bytes = ReadPictureFile(path);
+    std::string bytes = ReadPictureFile(path);
     TPicture picture;
     try {
         if (extension == ".bmp") {
@@ -90,7 +90,7 @@ TPicture DecodePictureFile(const std::filesystem::path& path) {
             picture.Raster = DecodePng(bytes);
         } else {
             picture.Type = TPicture::Kind::Jpeg;
-            picture.Jpeg.LoadFromBytes(bytes);
+            picture.Jpeg.AdoptBytes(std::move(bytes));
         }
     } catch (const EImageError& e) {
         throw EImageError(PictureErrorText(path, e.what()));

@@ -1,0 +1,237 @@
+// The jobs a user waits for, timed through picturon-cli on real photos, against what
+// libjpeg-turbo alone needs for the same pictures, measured in the same run:
+//   import: 72 photos added to a new gallery (stored bytes and a 48 x 48 thumbnail);
+//     floor: each photo decoded at the DCT scale for 48 x 48 and one 48 x 48 encode;
+//   publish: that gallery created in both languages; floor: each photo decoded at the
+//     DCT scale for 800 x 600 and three encodes of the outputs' sizes, no resampling;
+//   one 20-megapixel photo added, against one full decode of it;
+//   the peak memory of publishing, against the size of the largest decoded photo.
+// Both jobs run with 1 thread and with all cores, the floors in 1 and 2 processes.
+//   speed_bench PHOTO_FOLDER PICTURON_CLI
+#include "Fit.h"
+#include "JpegCodec.h"
+#include "JpegImage.h"
+#include "RasterMemory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace picturon;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+struct Finished {
+    double Seconds;
+    long PeakKilobytes;
+};
+
+// Runs the program with its output and progress thrown away; its time and peak memory.
+Finished RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args[0] + " " + args[3] + " failed");
+    return {Seconds(start), usage.ru_maxrss};
+}
+
+// The top left part of a picture: photo content of an output's size, made without
+// resampling, so only the encoding is measured.
+Bitmap Corner(const Bitmap& picture, Size size) {
+    size.Width = std::min(size.Width, picture.Width());
+    size.Height = std::min(size.Height, picture.Height());
+    Bitmap part(size.Width, size.Height);
+    for (int y = 0; y < size.Height; ++y)
+        std::copy_n(picture.Row(y), static_cast<std::size_t>(size.Width) * 3, part.Row(y));
+    return part;
+}
+
+void PublishFloor(const fs::path& photo) {
+    const std::string bytes = Read(photo);
+    const JpegHeader header = ReadJpegHeader(bytes);
+    const Size big = FitSize(header.Width, header.Height, 800, 600);
+    const Size small = FitSize(big.Width, big.Height, 400, 300);
+    const Bitmap decoded = DecodeJpeg(
+        bytes, CoveringScaleDenominator(header.Width, header.Height, big.Width, big.Height));
+    for (const Size& size : {big, small, Size{48, 48}})
+        EncodeJpeg(Corner(decoded, size), 80);
+}
+
+void ImportFloor(const fs::path& photo) {
+    const std::string bytes = Read(photo);
+    const JpegHeader header = ReadJpegHeader(bytes);
+    const Size thumb = FitSize(header.Width, header.Height, 48, 48);
+    const Bitmap decoded = DecodeJpeg(
+        bytes, CoveringScaleDenominator(header.Width, header.Height, thumb.Width, thumb.Height));
+    EncodeJpeg(Corner(decoded, thumb), 90);
+}
+
+// Milliseconds per photo for work on every photo, shared by processes.
+double Floor(const std::vector<fs::path>& photos, int processes,
+             const std::function<void(const fs::path&)>& work) {
+    const auto start = Clock::now();
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            PrepareMemoryForPictures();
+            for (std::size_t i = static_cast<std::size_t>(p); i < photos.size();
+                 i += static_cast<std::size_t>(processes))
+                work(photos[i]);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children)
+        waitpid(pid, nullptr, 0);
+    return Seconds(start) * 1000 / static_cast<double>(photos.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: speed_bench PHOTO_FOLDER PICTURON_CLI\n";
+        return 2;
+    }
+    const fs::path cli = fs::absolute(argv[2]);
+    std::vector<fs::path> set;
+    for (const auto& entry : fs::directory_iterator(argv[1]))
+        if (entry.path().extension() == ".jpg")
+            set.push_back(entry.path());
+    std::sort(set.begin(), set.end());
+    if (set.empty()) {
+        std::cerr << "no photos in " << argv[1] << "\n";
+        return 1;
+    }
+    // 72 pictures, the set's photos in turn; the largest for the single add.
+    std::vector<fs::path> photos;
+    for (std::size_t i = 0; photos.size() < 72; ++i)
+        photos.push_back(set[i % set.size()]);
+    fs::path largest;
+    long long largestPixels = 0;
+    for (const auto& photo : set) {
+        const JpegHeader header = ReadJpegHeader(Read(photo));
+        if (static_cast<long long>(header.Width) * header.Height > largestPixels) {
+            largestPixels = static_cast<long long>(header.Width) * header.Height;
+            largest = photo;
+        }
+    }
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    const fs::path work = fs::temp_directory_path() / "picturon-speed-bench";
+    const auto cliRun = [&](const std::string& command, std::vector<std::string> rest) {
+        std::vector<std::string> args = {cli.string(), "--data-dir", (work / "data").string(),
+                                         command};
+        args.insert(args.end(), rest.begin(), rest.end());
+        return RunProgram(args);
+    };
+    // A warm run first, so every photo is in the page cache for all that follows.
+    ImportFloor(photos.front());
+    Floor(set, 1, [](const fs::path& photo) { Read(photo); });
+
+    // Each figure is the best of two rounds; each program run follows the floor it is
+    // compared with, so a machine that gets slower or faster meanwhile shows in both.
+    double importMs[2] = {1e9, 1e9}, publishMs[2] = {1e9, 1e9};
+    double importFloor[2] = {1e9, 1e9}, publishFloor[2] = {1e9, 1e9};
+    long publishPeak[2] = {0, 0};
+    for (int round = 0; round < 2; ++round) {
+        for (int run = 0; run < 2; ++run) {
+            const std::string jobs = "--jobs=" + std::to_string(run == 0 ? 1 : cores);
+            fs::remove_all(work);
+            fs::create_directories(work);
+            cliRun("new", {"Bench"});
+            std::vector<std::string> add = {"Bench", jobs};
+            for (const auto& photo : photos)
+                add.push_back(photo.string());
+            importFloor[run] = std::min(importFloor[run], Floor(photos, run + 1, ImportFloor));
+            importMs[run] = std::min(importMs[run], cliRun("add", add).Seconds * 1000 / 72);
+            publishFloor[run] = std::min(publishFloor[run], Floor(photos, run + 1, PublishFloor));
+            const Finished published =
+                cliRun("create", {"Bench", jobs, "--out", (work / "site").string()});
+            publishMs[run] = std::min(publishMs[run], published.Seconds * 1000 / 72);
+            publishPeak[run] = std::max(publishPeak[run], published.PeakKilobytes);
+        }
+    }
+    // One large photo added to an empty gallery, against one full decode of it.
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const std::string largestBytes = Read(largest);
+    double decode = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        DecodeJpeg(largestBytes);
+        decode = std::min(decode, Seconds(start));
+    }
+    double addOne = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const std::string gallery = "One " + std::to_string(i);
+        cliRun("new", {gallery});
+        addOne = std::min(addOne, cliRun("add", {gallery, largest.string()}).Seconds);
+    }
+    fs::remove_all(work);
+
+    const double importFloor1 = importFloor[0], importFloor2 = importFloor[1];
+    const double publishFloor1 = publishFloor[0], publishFloor2 = publishFloor[1];
+    const double raster = static_cast<double>(largestPixels) * 3 / 1024;
+
+    std::printf("%zu photos of the set, 72 pictures, %d cores\n", set.size(), cores);
+    std::printf("%-34s %8s %8s\n", "ms per photo", "1 thread", "all");
+    std::printf("%-34s %8.1f %8.1f\n", "import (picturon-cli add)", importMs[0], importMs[1]);
+    std::printf("%-34s %8.1f %8.1f\n", "publish (picturon-cli create)", publishMs[0], publishMs[1]);
+    std::printf("%-34s %8.1f %8.1f\n", "import floor, 1 / 2 processes", importFloor1, importFloor2);
+    std::printf("%-34s %8.1f %8.1f\n", "publish floor, 1 / 2 processes", publishFloor1,
+                publishFloor2);
+    std::printf("publish, all cores / 2-process floor: %.2f (target 1.30)\n",
+                publishMs[1] / publishFloor2);
+    std::printf("import, all cores / 1-process floor: %.2f (target 1.20)\n",
+                importMs[1] / importFloor1);
+    std::printf("import, 1 thread / 1-process floor: %.2f\n", importMs[0] / importFloor1);
+    std::printf("adding %s (%.1f MP): %.3f s, one full decode %.3f s: %.2f (target 1.50)\n",
+                largest.filename().c_str(), static_cast<double>(largestPixels) / 1e6, addOne,
+                decode, addOne / decode);
+    std::printf("publish peak memory, 1 thread / all: %.0f / %.0f MB; one decoded %.1f MP photo "
+                "%.0f MB: %.2f / %.2f rasters (target 3)\n",
+                static_cast<double>(publishPeak[0]) / 1024,
+                static_cast<double>(publishPeak[1]) / 1024,
+                static_cast<double>(largestPixels) / 1e6, raster / 1024, publishPeak[0] / raster,
+                publishPeak[1] / raster);
+    return 0;
+}
