@@ -1,6 +1,10 @@
 #include "GalleryStore.h"
 
+#include "AsciiText.h"
+#include "Errors.h"
 #include "TextEncoding.h"
+
+#include <map>
 
 namespace picturon {
 
@@ -11,9 +15,44 @@ std::optional<std::string> OptionalBlob(const TSQLiteTable& table, std::string_v
     return blob ? std::optional<std::string>(*blob) : std::nullopt;
 }
 
+// The columns the program reads of its tables, with the declared types it reads them by
+// (empty: any).
+struct NeededColumn {
+    const char* Name;
+    const char* Type;
+};
+struct NeededTable {
+    const char* Name;
+    std::vector<NeededColumn> Columns;
+};
+
+const std::vector<NeededTable>& NeededTables() {
+    static const std::vector<NeededTable> tables = {
+        {"PROJECT", {{"Id", ""}, {"Name", ""}, {"Settings", "BLOB"}}},
+        {"PICS",
+         {{"ProjectId", ""},
+          {"Num", "INTEGER"},
+          {"Format", ""},
+          {"Thumb", "BLOB"},
+          {"Pic", "BLOB"}}},
+        {"CUTPICS",
+         {{"CutId", "INTEGER"},
+          {"ProjectId", ""},
+          {"Num", "INTEGER"},
+          {"Thumb", "BLOB"},
+          {"Pic", "BLOB"},
+          {"Title1", ""},
+          {"Title2", ""},
+          {"Description1", ""},
+          {"Description2", ""}}},
+    };
+    return tables;
+}
+
 } // namespace
 
 void GalleryStore::EnsureTables() {
+    CheckTables();
     if (!HasProjectTable())
         Db_.Execute(
             "CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)");
@@ -26,6 +65,29 @@ void GalleryStore::EnsureTables() {
         Db_.Execute("CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, ProjectId VARCHAR(20), "
                     "Num INTEGER, Thumb BLOB, Pic BLOB, Title1 TEXT, Title2 TEXT, "
                     "Description1 TEXT, Description2 TEXT)");
+}
+
+void GalleryStore::CheckTables() {
+    // A table of the same name that another program made would fail at every use, with
+    // messages that do not say which file is wrong.
+    for (const NeededTable& table : NeededTables()) {
+        auto columns = Db_.Query("SELECT name, type FROM pragma_table_info(?)", {table.Name});
+        if (columns.RowCount() == 0)
+            continue; // missing: it is made
+        std::map<std::string, std::string> types;
+        for (; !columns.AtEnd(); columns.MoveNext())
+            types[ToLowerAscii(columns.AsText("name"))] = columns.AsText("type");
+        for (const NeededColumn& column : table.Columns) {
+            const auto found = types.find(ToLowerAscii(column.Name));
+            if (found == types.end() ||
+                (*column.Type && !EqualsIgnoreCase(found->second, column.Type)))
+                throw ESQLiteException(
+                    "\"" + Db_.Path().string() +
+                    "\" is not a gallery database of Picturon: its table " + table.Name +
+                    " has no column " + column.Name +
+                    (*column.Type ? std::string(" of type ") + column.Type : "") + ".");
+        }
+    }
 }
 
 bool GalleryStore::HasProjectTable() {

@@ -44,7 +44,8 @@ public:
 
     TSQLiteDatabase& Database() { return Db_; }
 
-    // Creates whichever of the two tables is missing.
+    // Creates whichever of the tables is missing. Tables of those names that lack a
+    // column the program reads raise an error naming the file: another program's database.
     void EnsureTables();
     bool HasProjectTable();
 
@@ -86,6 +87,8 @@ public:
     int CutPictureCount();
 
 private:
+    void CheckTables();
+
     TSQLiteDatabase& Db_;
 };
 

@@ -112,8 +112,6 @@ std::string ValueOfLine(std::string_view line) {
 }
 
 std::vector<std::string> SplitStoredLines(std::string_view text) {
-    if (const auto zero = text.find('\0'); zero != std::string_view::npos)
-        text = text.substr(0, zero);
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -212,7 +210,7 @@ std::vector<std::string> TMegaIni::ReadStrings(std::string_view section,
 void TMegaIni::WriteString(std::string_view section, std::string_view ident,
                            std::string_view value) {
     // A line break would add lines of its own to the stored text (a section, a key of
-    // another section), and a NUL byte would end it there.
+    // another section), and a NUL byte would end it for the Windows program.
     constexpr std::string_view breaking("\r\n\0", 3);
     if (section.find_first_of(breaking) != std::string_view::npos ||
         ident.find_first_of(breaking) != std::string_view::npos)

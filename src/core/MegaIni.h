@@ -94,7 +94,8 @@ bool IsSectionLine(std::string_view line);
 std::string KeyOfLine(std::string_view line);
 std::string ValueOfLine(std::string_view line);
 
-// Splits stored text into lines at CR LF, lone CR and lone LF; a zero byte ends it.
+// Splits stored text into lines at CR LF, lone CR and lone LF. Every other byte is kept,
+// a NUL byte too: what follows one in a damaged file is not lost when the file is written.
 std::vector<std::string> SplitStoredLines(std::string_view text);
 
 } // namespace picturon

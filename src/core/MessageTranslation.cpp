@@ -64,10 +64,12 @@ std::string Translate(const std::vector<std::pair<std::string, std::string>>& pa
         for (std::size_t at; (at = translation.find(Place, start)) != std::string::npos;
              start = at + Place.size()) {
             result.append(translation, start, at - start);
-            if (next < places->size())
-                result += Translate(patterns, (*places)[next++], depth + 1);
-            else
+            // An empty part has nothing to translate; trying would let a script of
+            // patterns with many places make a message's translation take for ever.
+            if (next >= places->size())
                 result += Place;
+            else if (const std::string_view part = (*places)[next++]; !part.empty())
+                result += Translate(patterns, part, depth + 1);
         }
         result.append(translation, start);
         return result;

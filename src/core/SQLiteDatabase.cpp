@@ -66,6 +66,24 @@ TSQLiteTable::Value ReadValue(sqlite3_stmt* statement, int column, TSQLiteTable:
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
+// What a result code says about the database file itself; null for other failures.
+const char* FileProblem(int primaryCode) {
+    switch (primaryCode) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "is damaged";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return "cannot be written";
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+        return "cannot be read or written";
+    default:
+        return nullptr;
+    }
+}
+
 std::string BusyText(const std::filesystem::path& path) {
     return "The gallery database \"" + path.string() +
            "\" is busy: another program is writing to it. Try again in a moment.";
@@ -180,7 +198,11 @@ void TSQLiteDatabase::RaiseError(std::string_view text, std::string_view sql,
         throw EDatabaseBusy(BusyText(Path_));
     const char* message =
         resultCode == SQLITE_ROW ? sqlite3_errstr(resultCode) : sqlite3_errmsg(Db_);
-    throw ESQLiteException(std::string(text) + " \"" + std::string(sql) + "\" : " + message);
+    std::string error = std::string(text) + " \"" + std::string(sql) + "\" : " + message;
+    // A fault of the file, not of the statement: the user must know which file it is.
+    if (const char* problem = FileProblem(primary))
+        error = "The gallery database \"" + Path_.string() + "\" " + problem + ": " + error;
+    throw ESQLiteException(error);
 }
 
 void TSQLiteDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const {

@@ -107,8 +107,13 @@ GalleryImport::Prepare(const std::filesystem::path& file, int workers,
         } catch (const EImageError& e) {
             prepared.Skipped.emplace_back(number, e.what());
         }
-        document.DeleteKey(section, "Thumb");
-        document.DeleteKey(section, "Pic");
+        // Every copy goes: a damaged file may repeat a key, and a picture's text left in
+        // the settings would weigh on every later save of the gallery.
+        for (const char* key : {"Thumb", "Pic"})
+            for (auto lines = document.Lines().size() + 1; lines != document.Lines().size();) {
+                lines = document.Lines().size();
+                document.DeleteKey(section, key);
+            }
         if (progress && work.Pending() == 0)
             progress(number);
     }

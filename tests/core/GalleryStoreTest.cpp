@@ -171,3 +171,54 @@ TEST(GalleryStoreRepair, AMissingPictureTableIsCreated) {
     store.StorePictureRow("1.5", 1, "pic", "thumb");
     EXPECT_EQ(store.PictureCount("1.5"), 1);
 }
+
+TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingTheFile) {
+    const std::pair<const char*, const char*> foreign[] = {
+        {"CREATE TABLE PICS(ProjectId, Num TEXT, Format, Thumb BLOB, Pic BLOB)",
+         "its table PICS has no column Num of type INTEGER"},
+        {"CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, Title TEXT)",
+         "its table CUTPICS has no column ProjectId"},
+    };
+    for (const auto& [table, problem] : foreign) {
+        SCOPED_TRACE(table);
+        TempDir dir;
+        TSQLiteDatabase db(dir / "Picturon.db");
+        db.Execute(table);
+        try {
+            GalleryStore(db).EnsureTables();
+            FAIL();
+        } catch (const ESQLiteException& e) {
+            EXPECT_NE(std::string(e.what()).find((dir / "Picturon.db").string()), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(db.HasTable("PROJECT"));
+    }
+
+    // A damaged page of the gallery table is found when it is read.
+    TempDir dir;
+    const auto path = dir / "Picturon.db";
+    int page = 0;
+    {
+        TSQLiteDatabase db(path);
+        db.Execute("PRAGMA page_size = 512");
+        GalleryStore(db).EnsureTables();
+        db.Execute("INSERT INTO Project(Id, Name) VALUES('1.5', 'Lake')");
+        page = std::stoi(
+            db.Query("SELECT rootpage FROM sqlite_master WHERE name = 'PROJECT'").AsText(0));
+    }
+    std::string bytes = ReadFile(path);
+    bytes.replace(static_cast<std::size_t>(page - 1) * 512, 512, std::string(512, '\xFF'));
+    WriteFile(path, bytes);
+    TSQLiteDatabase db(path);
+    GalleryStore store(db);
+    try {
+        store.SelectGalleries();
+        FAIL();
+    } catch (const ESQLiteException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "The gallery database \"" + path.string() + "\" is damaged: ", 0),
+                  0u)
+            << e.what();
+    }
+}

@@ -197,8 +197,8 @@ TEST(MegaIniStoredForm, WritesCrLfAfterEveryLineAndReadsAnyLineBreak) {
         {"a\n\nb\r\r", {"a", "", "b", ""}},
         {"\r\n", {""}},
         {"", {}},
-        {std::string("a\r\nb\0c\r\nd", 10), {"a", "b"}},
-        {std::string("\0[A]", 4), {}},
+        {std::string("a\r\nb\0c\r\nd", 9), {"a", std::string("b\0c", 3), "d"}},
+        {std::string("\0[A]", 4), {std::string("\0[A]", 4)}},
     };
     for (const auto& [text, lines] : cases) {
         SCOPED_TRACE(testing::PrintToString(text));

@@ -121,13 +121,17 @@ TEST_F(ProgramOptionsTest, StoredOptionsAreReadAndAStrangeFileSelectsNothing) {
     EXPECT_EQ(dialogs.CaptionNo, "No");
 }
 
-TEST_F(ProgramOptionsTest, GarbageInTheFileReadsAsDefaults) {
-    WriteFile(OptionsPath(),
-              std::string("\0\0[General]\r\nOption 1=1", 24) + std::string(100000, 'z'));
+TEST_F(ProgramOptionsTest, GarbageInTheFileReadsAsDefaultsAndSavingKeepsIt) {
+    const std::string garbage =
+        std::string("\0\0[General]\r\nOption 1=1", 24) + std::string(100000, 'z');
+    WriteFile(OptionsPath(), garbage);
     prompter.listAnswers = {"English"};
     const ProgramOptions options = Load();
     EXPECT_FALSE(options.General[0]);
     EXPECT_EQ(options.LanguageFile, "English.lng");
+    // What follows a NUL byte is the user's too.
+    file.Save(options, window);
+    EXPECT_EQ(ReadFile(OptionsPath()).rfind(garbage + "\r\n", 0), 0u);
 }
 
 TEST_F(ProgramOptionsTest, SaveKeepsOtherKeysAndSurvivesARestart) {

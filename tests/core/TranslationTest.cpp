@@ -114,4 +114,12 @@ TEST(MessageTranslationTest, PatternsOfTheErrorsSectionTranslateMessagesAndTheir
         EXPECT_EQ(TranslateMessage(script, english), german) << english;
     EXPECT_EQ(TranslateMessage(TranslationScript(""), "Picture 7 cannot be shown: x"),
               "Picture 7 cannot be shown: x");
+
+    // A damaged script whose pattern fits every text in many ways takes no longer.
+    std::string places;
+    for (int i = 0; i < 40; ++i)
+        places += "%s";
+    EXPECT_EQ(
+        TranslateMessage(TranslationScript("[Errors]\n" + places + "=" + places + "\n=x\n"), "a b"),
+        "a b");
 }

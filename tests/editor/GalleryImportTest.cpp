@@ -40,8 +40,8 @@ TEST_F(GalleryImportTest, PicturesTextsAndPagesBecomeANewOpenGallery) {
                                       PictureText(one) + "\r\nThumb=" + PictureText(two) +
                                       "\r\nTitle1=Erstes\r\n"
                                       "[Pic2]\r\nTitle1=Zweites\r\nPic=" +
-                                      PictureText(two) +
-                                      "\r\n"
+                                      PictureText(two) + "\r\nThumb=a\r\nPic=" + PictureText(one) +
+                                      "\r\nThumb=b\r\n"
                                       "[Pic30]\r\nPic=" +
                                       PictureText(one) +
                                       "\r\nDescription1=\"Zeile eins\",zwei\r\n"
