@@ -192,12 +192,15 @@ TEST_F(MainWindowTest, TheMenuSideAndTheOptionsLastOnlyThroughAConfirmedExit) {
     EXPECT_EQ(again->size(), QSize(700, 520));
     EXPECT_EQ(again->pos(), QPoint(30, 40));
 
-    // Narrower than the options' centre panel: it gets a negative left edge.
+    // Made narrower than its pages are laid out for, the window keeps that width and the
+    // options' centre panel stays whole and centred.
     again->MenuButton(2)->click();
     again->resize(300, 520);
     QApplication::processEvents();
-    EXPECT_EQ(again->Options().Center->x(), again->Options().Panel->width() / 2 - 329 / 2);
-    EXPECT_LT(again->Options().Center->x(), 0);
+    EXPECT_EQ(again->width(), 640);
+    const QWidget* centre = again->Options().Center;
+    EXPECT_EQ(centre->x(), (again->Options().Panel->width() - centre->width()) / 2);
+    EXPECT_GE(centre->x(), 0);
     EXPECT_TRUE(again->close());
     const QImage shot = again->grab().toImage();
     EXPECT_FALSE(shot.isNull());
