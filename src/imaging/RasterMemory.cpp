@@ -129,6 +129,9 @@ void PrepareMemoryForPictures() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // One heap for every thread: pictures decoded on several threads would otherwise
+    // each keep the largest buffers their thread ever had, in a heap of its own.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
