@@ -2,6 +2,7 @@
 // compares the time per picture with what libjpeg-turbo alone needs for the same
 // pictures: decoding each photo at its best DCT scale and encoding the three outputs.
 //   publish_bench PHOTO_FOLDER     (photos of at least 12 megapixels are used)
+#include "BenchFiles.h"
 #include "CreateRun.h"
 #include "Fit.h"
 #include "GalleryStore.h"
@@ -18,29 +19,10 @@
 
 using namespace picturon;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// The top left part of a picture: photo content of an output's size, made without
-// resampling, so only the encoding is measured.
-Bitmap Corner(const Bitmap& picture, Size size) {
-    Bitmap part(size.Width, size.Height);
-    for (int y = 0; y < size.Height; ++y)
-        std::copy_n(picture.Row(y), static_cast<std::size_t>(size.Width) * 3, part.Row(y));
-    return part;
-}
-
-} // namespace
+using bench::Clock;
+using bench::Corner;
+using bench::Read;
+using bench::Seconds;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

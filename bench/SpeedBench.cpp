@@ -8,6 +8,7 @@
 //   the peak memory of publishing, against the size of the largest decoded photo.
 // Both jobs run with 1 thread and with all cores, the floors in 1 and 2 processes.
 //   speed_bench PHOTO_FOLDER PICTURON_CLI
+#include "BenchFiles.h"
 #include "Fit.h"
 #include "JpegCodec.h"
 #include "JpegImage.h"
@@ -31,18 +32,12 @@
 
 using namespace picturon;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Corner;
+using bench::Read;
+using bench::Seconds;
 
 namespace {
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 struct Finished {
     double Seconds;
@@ -70,17 +65,6 @@ Finished RunProgram(std::vector<std::string> args) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(args[0] + " " + args[3] + " failed");
     return {Seconds(start), usage.ru_maxrss};
-}
-
-// The top left part of a picture: photo content of an output's size, made without
-// resampling, so only the encoding is measured.
-Bitmap Corner(const Bitmap& picture, Size size) {
-    size.Width = std::min(size.Width, picture.Width());
-    size.Height = std::min(size.Height, picture.Height());
-    Bitmap part(size.Width, size.Height);
-    for (int y = 0; y < size.Height; ++y)
-        std::copy_n(picture.Row(y), static_cast<std::size_t>(size.Width) * 3, part.Row(y));
-    return part;
 }
 
 void PublishFloor(const fs::path& photo) {

@@ -68,35 +68,27 @@ Editor::FilesDropped(const std::vector<std::filesystem::path>& files) {
 
 void Editor::OpenPictureFiles(const std::vector<std::filesystem::path>& files) {
     const auto pictures = FilesToOpen(files);
-    if (pictures.empty())
-        return;
-    AddPictureFiles(pictures);
-    if (pictures.size() > 1)
-        LoadPageThumbs();
+    AddNow(pictures, false, pictures.size() > 1);
 }
 
 void Editor::DropFiles(const std::vector<std::filesystem::path>& files) {
     // Nothing usable dropped: nothing changes (not even the page count).
     const auto taken = FilesDropped(files);
-    if (taken.empty())
-        return;
-    AddPictureFiles(taken);
-    if (taken.size() > 1)
-        LoadPageThumbs();
+    AddNow(taken, false, taken.size() > 1);
 }
 
 void Editor::AddPictureFiles(const std::vector<std::filesystem::path>& files) {
-    if (auto batch = BeginAdd(files, false, false)) {
-        BusyCursor busy(View_);
-        PreparePictureFiles(
-            files, View_.BigViewSize(), Workers_, nullptr,
-            [&](PreparedPicture&& picture) { AddPrepared(*batch, std::move(picture)); });
-        FinishAdd(*batch);
-    }
+    AddNow(files, false, false);
 }
 
 void Editor::AppendPictureFiles(const std::vector<std::filesystem::path>& files) {
-    if (auto batch = BeginAdd(files, true, false)) {
+    AddNow(files, true, false);
+}
+
+void Editor::AddNow(const std::vector<std::filesystem::path>& files, bool append, bool reloadPage) {
+    if (files.empty())
+        return;
+    if (auto batch = BeginAdd(files, append, reloadPage)) {
         BusyCursor busy(View_);
         PreparePictureFiles(
             files, View_.BigViewSize(), Workers_, nullptr,

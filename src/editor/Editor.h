@@ -153,6 +153,8 @@ private:
         Bitmap ThumbView, BigView;
         PictureTexts Texts;
     };
+    // The three steps of a batch on this thread, the decoding on the workers.
+    void AddNow(const std::vector<std::filesystem::path>& files, bool append, bool reloadPage);
     NewPicture PictureFromCut() const;
     // Shows the picture, stores it at number (0: after the highest) and tells of it.
     int StoreAndShow(NewPicture& added, int number);
