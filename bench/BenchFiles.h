@@ -4,6 +4,8 @@
 // of an output's size for encoding.
 #include "Bitmap.h"
 #include "Fit.h"
+#include "JpegCodec.h"
+#include "JpegImage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,19 @@ inline picturon::Bitmap Corner(const picturon::Bitmap& picture, picturon::Size s
     for (int y = 0; y < size.Height; ++y)
         std::copy_n(picture.Row(y), static_cast<std::size_t>(size.Width) * 3, part.Row(y));
     return part;
+}
+
+// What libjpeg-turbo alone does for one published picture: the decode at the best DCT
+// scale for 800 x 600 and the encodes of the three outputs' sizes at quality 80.
+inline void PublishFloorWork(const std::string& photo) {
+    using namespace picturon;
+    const JpegHeader header = ReadJpegHeader(photo);
+    const Size big = FitSize(header.Width, header.Height, 800, 600);
+    const Size small = FitSize(big.Width, big.Height, 400, 300);
+    const Bitmap decoded = DecodeJpeg(
+        photo, CoveringScaleDenominator(header.Width, header.Height, big.Width, big.Height));
+    for (const Size& size : {big, small, Size{48, 48}})
+        EncodeJpeg(Corner(decoded, size), 80);
 }
 
 } // namespace bench

@@ -20,7 +20,6 @@
 using namespace picturon;
 namespace fs = std::filesystem;
 using bench::Clock;
-using bench::Corner;
 using bench::Read;
 using bench::Seconds;
 
@@ -72,14 +71,7 @@ int main(int argc, char** argv) {
     // libjpeg-turbo alone: the best-scale decode and the three encodes of every picture.
     const auto reference = Clock::now();
     for (int number = 1; number <= 72; ++number) {
-        const std::string& photo = photos[static_cast<std::size_t>(number - 1) % photos.size()];
-        const JpegHeader header = ReadJpegHeader(photo);
-        const Size big = FitSize(header.Width, header.Height, 800, 600);
-        const Size small = FitSize(big.Width, big.Height, 400, 300);
-        const Bitmap decoded = DecodeJpeg(
-            photo, CoveringScaleDenominator(header.Width, header.Height, big.Width, big.Height));
-        for (const Size& size : {big, small, Size{48, 48}})
-            EncodeJpeg(Corner(decoded, size), 80);
+        bench::PublishFloorWork(photos[static_cast<std::size_t>(number - 1) % photos.size()]);
     }
     const double floor = Seconds(reference) * 1000 / 72;
     std::printf("%zu photos of 12 MP or more, 72 pictures, 6 pages, 2 languages\n", photos.size());

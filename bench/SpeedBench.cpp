@@ -68,14 +68,7 @@ Finished RunProgram(std::vector<std::string> args) {
 }
 
 void PublishFloor(const fs::path& photo) {
-    const std::string bytes = Read(photo);
-    const JpegHeader header = ReadJpegHeader(bytes);
-    const Size big = FitSize(header.Width, header.Height, 800, 600);
-    const Size small = FitSize(big.Width, big.Height, 400, 300);
-    const Bitmap decoded = DecodeJpeg(
-        bytes, CoveringScaleDenominator(header.Width, header.Height, big.Width, big.Height));
-    for (const Size& size : {big, small, Size{48, 48}})
-        EncodeJpeg(Corner(decoded, size), 80);
+    bench::PublishFloorWork(Read(photo));
 }
 
 void ImportFloor(const fs::path& photo) {
