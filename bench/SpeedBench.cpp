@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,7 @@ namespace {
 struct Finished {
     double Seconds;
     long PeakKilobytes;
+    double CpuSeconds; // user and system time: what a busy machine changes least
 };
 
 // Runs the program with its output and progress thrown away; its time and peak memory.
@@ -64,7 +66,10 @@ Finished RunProgram(std::vector<std::string> args) {
     wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(args[0] + " " + args[3] + " failed");
-    return {Seconds(start), usage.ru_maxrss};
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return {Seconds(start), usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 void PublishFloor(const fs::path& photo) {
@@ -171,17 +176,21 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     fs::create_directories(work);
     const std::string largestBytes = Read(largest);
-    double decode = 1e9;
+    double decode = 1e9, decodeCpu = 1e9;
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
+        const std::clock_t cpu = std::clock();
         DecodeJpeg(largestBytes);
         decode = std::min(decode, Seconds(start));
+        decodeCpu = std::min(decodeCpu, static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC);
     }
-    double addOne = 1e9;
+    double addOne = 1e9, addOneCpu = 1e9;
     for (int i = 0; i < 3; ++i) {
         const std::string gallery = "One " + std::to_string(i);
         cliRun("new", {gallery});
-        addOne = std::min(addOne, cliRun("add", {gallery, largest.string()}).Seconds);
+        const Finished added = cliRun("add", {gallery, largest.string()});
+        addOne = std::min(addOne, added.Seconds);
+        addOneCpu = std::min(addOneCpu, added.CpuSeconds);
     }
     fs::remove_all(work);
 
@@ -201,9 +210,10 @@ int main(int argc, char** argv) {
     std::printf("import, all cores / 1-process floor: %.2f (target 1.20)\n",
                 importMs[1] / importFloor1);
     std::printf("import, 1 thread / 1-process floor: %.2f\n", importMs[0] / importFloor1);
-    std::printf("adding %s (%.1f MP): %.3f s, one full decode %.3f s: %.2f (target 1.50)\n",
+    std::printf("adding %s (%.1f MP): %.3f s, one full decode %.3f s: %.2f (target 1.50); "
+                "processor time %.3f s against %.3f s: %.2f\n",
                 largest.filename().c_str(), static_cast<double>(largestPixels) / 1e6, addOne,
-                decode, addOne / decode);
+                decode, addOne / decode, addOneCpu, decodeCpu, addOneCpu / decodeCpu);
     std::printf("publish peak memory, 1 thread / all: %.0f / %.0f MB; one decoded %.1f MP photo "
                 "%.0f MB: %.2f / %.2f rasters (target 3)\n",
                 static_cast<double>(publishPeak[0]) / 1024,
