@@ -1,10 +1,12 @@
 // What picturon-cli stores survives a kill at any moment, a second program writing the
-// same database, a full disk and hostile texts.
+// same database, a full disk and hostile texts; a killed backup or upload loses nothing.
 #include "ChildProcess.h"
+#include "FtpServer.h"
 #include "ImageFixtures.h"
 #include "JpegImage.h"
 #include "MegaIni.h"
 #include "SQLiteDatabase.h"
+#include "SecretServiceSession.h"
 #include "TempDir.h"
 
 #include <algorithm>
@@ -405,4 +407,164 @@ TEST_F(StorageSafetyTest, ASettingThatCannotTakeEffectIsRefused) {
     EXPECT_EQ(Db().Query("SELECT count(*) AS n FROM Project WHERE instr(Settings, 'secret') > 0")
                   .AsInteger("n"),
               0);
+}
+
+namespace {
+
+// What a command killed or failed may have left in the data folder: anything but the
+// database and its backup.
+std::vector<std::string> Leftovers(const fs::path& data) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "Picturon.db" && name != "Picturon.db.bak" && name != "FTPLog.txt")
+            left.push_back(name);
+    }
+    return left;
+}
+
+void MakeOlderThanADay(const fs::path& file) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(48));
+}
+
+} // namespace
+
+TEST_F(StorageSafetyTest, AKilledBackupLeavesTheOldOneWholeAndTheNextStartNothingElse) {
+    const int kills = EnvironmentNumber("PICTURON_CRASH_KILLS", 12);
+    std::mt19937 random(static_cast<unsigned>(EnvironmentNumber("PICTURON_CRASH_SEED", 1)));
+    const std::string id = NewGallery("Backed up");
+    std::vector<std::string> add = {"add", id};
+    for (const auto& photo : Photos("backed up ", 12, 1600))
+        add.push_back(photo);
+    Ok(add);
+    const fs::path data = dir / "data", backup = data / "Picturon.db.bak";
+    Ok({"backup"});
+    MakeOlderThanADay(backup);
+    const auto started = std::chrono::steady_clock::now();
+    Ok({"backup"});
+    const auto backupTime = std::chrono::steady_clock::now() - started;
+
+    int killedMidway = 0, replaced = 0, leftBehind = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        const std::string title = "run " + std::to_string(k);
+        Ok({"set", id, "Gallery", "Title1", title});
+        const std::string before = fixtures::ReadBytes(backup);
+        MakeOlderThanADay(backup);
+        // Some kills come after the new backup is in place.
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(backupTime).count() * 5 /
+                   4)(random));
+        {
+            ChildProcess child({Command({"backup"}), dir / "out", dir / "err", std::nullopt});
+            std::this_thread::sleep_for(delay);
+            child.Kill();
+            killedMidway += child.Wait() == 128 + SIGKILL;
+        }
+        // The backup is the one before or a whole new one, never a part of one.
+        if (fixtures::ReadBytes(backup) != before) {
+            ++replaced;
+            TSQLiteDatabase copy(backup);
+            EXPECT_EQ(copy.Query("PRAGMA integrity_check").AsText(0), "ok");
+            TMegaIni settings;
+            settings.LoadFromStream(
+                *copy.Query("SELECT Settings FROM Project WHERE Id = ?", {id}).AsBlob("Settings"));
+            EXPECT_EQ(settings.ReadString("Gallery", "Title1", ""), title);
+        }
+        leftBehind += !Leftovers(data).empty();
+        Ok({"list"}); // the next start
+        EXPECT_EQ(Leftovers(data), std::vector<std::string>{});
+    }
+    std::cout << "[ figures  ] " << kills << " kills of backup (" << killedMidway
+              << " while running, " << replaced << " after the new backup was in place, "
+              << leftBehind << " leaving a temporary file for the next start), backup "
+              << std::chrono::duration<double>(backupTime).count() << " s of "
+              << fs::file_size(data / "Picturon.db") << " bytes\n";
+}
+
+TEST_F(StorageSafetyTest, ABackupThatCannotBeWrittenKeepsTheOldOneAndLeavesNothing) {
+    const std::string id = NewGallery("Full disk");
+    std::vector<std::string> add = {"add", id};
+    for (const auto& photo : Photos("full disk ", 3, 1600))
+        add.push_back(photo);
+    Ok(add);
+    const fs::path data = dir / "data", backup = data / "Picturon.db.bak";
+    Ok({"backup"});
+    const std::string before = fixtures::ReadBytes(backup);
+    Ok({"set", id, "Gallery", "Title1", "changed"});
+    MakeOlderThanADay(backup);
+    EXPECT_EQ(Run({"backup"}, nullptr, fs::file_size(data / "Picturon.db") / 2), 1);
+    EXPECT_NE(LastError.find("picturon-cli: "), std::string::npos) << LastError;
+    EXPECT_NE(LastError.find(backup.string()), std::string::npos) << LastError;
+    EXPECT_EQ(fixtures::ReadBytes(backup), before);
+    EXPECT_EQ(Leftovers(data), std::vector<std::string>{});
+}
+
+TEST_F(StorageSafetyTest, AKilledOrCutOffUploadIsCompletedByTheNextRun) {
+    SecretServiceSession::Shared(); // the keyring the programs started here use
+    const int kills = EnvironmentNumber("PICTURON_CRASH_KILLS", 12);
+    std::mt19937 random(static_cast<unsigned>(EnvironmentNumber("PICTURON_CRASH_SEED", 1)));
+    const fs::path root = dir / "server", site = dir / "site";
+    fs::create_directories(root);
+    std::optional<FtpServer> server(std::in_place, root, "uploader", "s3cret");
+    const std::string id = NewGallery("Uploaded");
+    std::vector<std::string> add = {"add", id};
+    for (const auto& photo : Photos("uploaded ", 14, 640))
+        add.push_back(photo);
+    Ok(add);
+    Ok({"set", id, "Gallery", "Target directory", site.string()});
+    Ok({"create", id});
+    Ok({"set", id, "FTP", "Server", server->Address()});
+    Ok({"set", id, "FTP", "User", server->User});
+    Ok({"set", id, "FTP", "Password", server->Password});
+
+    // Every file the create run wrote is on the server as it is here (pages in the
+    // server's line ends).
+    const auto expectWholeOnServer = [&] {
+        std::istringstream manifest(fixtures::ReadBytes(site / ".picturon-manifest"));
+        std::string file;
+        std::getline(manifest, file); // the line that marks it as ours
+        while (std::getline(manifest, file)) {
+            std::string local = fixtures::ReadBytes(site / file);
+            if (file.ends_with(".html"))
+                std::erase(local, '\r');
+            EXPECT_EQ(fs::exists(root / file) ? fixtures::ReadBytes(root / file) : "<missing>",
+                      local)
+                << file;
+        }
+        EXPECT_EQ(Leftovers(dir / "data"), std::vector<std::string>{});
+    };
+    const auto started = std::chrono::steady_clock::now();
+    Ok({"upload", id});
+    const auto uploadTime = std::chrono::steady_clock::now() - started;
+    expectWholeOnServer();
+
+    int killedMidway = 0, cutMidway = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        fs::remove_all(root / "page1"); // so that a run always has work to do
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(uploadTime).count())(random));
+        const bool cutOff = k % 3 == 2; // the server goes away instead
+        {
+            ChildProcess child({Command({"upload", id}), dir / "out", dir / "err", std::nullopt});
+            std::this_thread::sleep_for(delay);
+            if (cutOff) {
+                server.reset();
+                const int status = child.Wait();
+                EXPECT_TRUE(status == 0 || status == 1) << status;
+                cutMidway += status == 1;
+                server.emplace(root, "uploader", "s3cret");
+                Ok({"set", id, "FTP", "Server", server->Address()});
+            } else {
+                child.Kill();
+                killedMidway += child.Wait() == 128 + SIGKILL;
+            }
+        }
+        Ok({"upload", id});
+        expectWholeOnServer();
+    }
+    std::cout << "[ figures  ] " << kills << " interrupted uploads (" << killedMidway
+              << " killed and " << cutMidway << " cut off while running), upload "
+              << std::chrono::duration<double>(uploadTime).count() << " s\n";
 }
