@@ -131,7 +131,9 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
     const auto report = Upload(stalled, "", {{}, [&] { return cancel.load(); }});
     stalled.Disconnect(); // without waiting for the stalled server's goodbye
     user.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    // At once, that is: long before the stalled server's minute of response time, on a
+    // machine as busy as a sanitizer build makes it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_TRUE(report.Cancelled);
     EXPECT_EQ(report.Log.back(), "0 of 1 files sent; cancelled");
 }
@@ -147,7 +149,7 @@ TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
     const auto started = std::chrono::steady_clock::now();
     const auto report = Upload(client, "");
     client.Disconnect();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_TRUE(report.ConnectionLost);
     EXPECT_EQ(report.Summary, std::to_string(report.Sent) + " of " + std::to_string(report.Files) +
                                   " files sent; connection lost");

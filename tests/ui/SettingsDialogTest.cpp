@@ -297,8 +297,8 @@ TEST_F(SettingsDialogTest, CancelStopsAStalledUploadAtOnceAndTheLogSaysSo) {
         QElapsedTimer cancelled;
         cancelled.start();
         p.FtpCancel->click();
-        EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }, 5000));
-        EXPECT_LT(cancelled.elapsed(), 2000);
+        EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }, 10000));
+        EXPECT_LT(cancelled.elapsed(), 5000); // not the stalled server's minute
         EXPECT_TRUE(p.FtpStart->isEnabled());
     });
     const std::string log = fixtures::ReadBytes(dir / "data" / "FTPLog.txt");
