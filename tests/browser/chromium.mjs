@@ -12,3 +12,12 @@ export function launchChromium() {
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 }
+
+// The big picture's file once a thumbnail's link has shown `expected`, or whatever it still
+// shows after five seconds: a javascript: link runs after the click has returned.
+export async function shownOnceChanged(page, expected) {
+  await page.waitForFunction(
+    (src) => document.querySelector('#dasBild img')?.getAttribute('src') === src, expected,
+    { timeout: 5000 }).catch(() => {});
+  return page.locator('#dasBild img').getAttribute('src');
+}

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium, shownOnceChanged } from './chromium.mjs';
 
 let site;
 let browser;
@@ -47,7 +47,7 @@ test('the first page shows its first picture and its texts', async () => {
 test('a thumbnail changes the picture, title and description', async () => {
   const { page, errors } = await open('index.html');
   await page.locator('img[src="page1/tn_Image2.jpg"]').click();
-  assert.equal(await shown(page), 'page1/Image2.jpg');
+  assert.equal(await shownOnceChanged(page, 'page1/Image2.jpg'), 'page1/Image2.jpg');
   assert.equal(await text(page, 'derText'), 'Green \\ two');
   assert.equal((await text(page, 'derSubtext')).trim(), 'Grass');
   assert.deepEqual(errors, []);

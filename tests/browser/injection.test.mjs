@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium, shownOnceChanged } from './chromium.mjs';
 
 // The texts the sample gives pictures 1, 2, ... as title and first description line.
 const typed = [
@@ -47,7 +47,8 @@ test('every thumbnail link shows its texts as typed and runs none of them', asyn
   assert.equal(await links.count(), typed.length);
   for (let i = typed.length - 1; i >= 0; --i) {
     await links.nth(i).click();
-    assert.equal(await page.locator('#dasBild img').getAttribute('src'), `page1/Image${i + 1}.jpg`);
+    const expected = `page1/Image${i + 1}.jpg`;
+    assert.equal(await shownOnceChanged(page, expected), expected);
     assert.equal(await page.locator('#derText').innerText(), typed[i], `title ${i + 1}`);
     assert.equal((await page.locator('#derSubtext').innerText()).trim(), `${typed[i]} x%27`,
       `description ${i + 1}`);
