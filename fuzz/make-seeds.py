@@ -22,6 +22,17 @@ def picture_text(data):
     return "".join(text)
 
 
+def new_database(path, copy_of=None):
+    """A database file of small pages at path, empty or a copy of another."""
+    if os.path.exists(path):
+        os.remove(path)
+    if copy_of:
+        open(path, "wb").write(open(copy_of, "rb").read())
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA page_size=512")
+    return db
+
+
 picture = open("fuzz/corpus/jpeg/progressive.jpg", "rb").read()
 settings = "\r\n[Gallery]\r\nLastPage=2\r\nTitle1=Lake\r\n\r\n[Pic1]\r\nTitle1=Shore\r\n" \
            "Description1=\"one line\",two\r\n"
@@ -31,11 +42,7 @@ with open("fuzz/corpus/gallerydata/two-pictures.gdf", "w", newline="") as gdf:
               "[Pic1]\r\nTitle1=Shore\r\nPic=" + picture_text(picture) + "\r\n"
               "[Pic13]\r\nThumb=xyz\r\nPic=" + picture_text(picture[:200]) + "\r\n")
 
-path = "fuzz/corpus/database/one-gallery.db"
-if os.path.exists(path):
-    os.remove(path)
-db = sqlite3.connect(path)
-db.execute("PRAGMA page_size=512")
+db = new_database("fuzz/corpus/database/one-gallery.db")
 db.execute("CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)")
 db.execute("CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format VARCHAR(4), "
            "Thumb BLOB, Pic BLOB, Exif BLOB, PRIMARY KEY(ProjectId,Num))")
@@ -53,11 +60,7 @@ db.close()
 
 # Another program's table of the same name, and a file of a newer format that can be
 # read but not written.
-path = "fuzz/corpus/database/foreign-table.db"
-if os.path.exists(path):
-    os.remove(path)
-db = sqlite3.connect(path)
-db.execute("PRAGMA page_size=512")
+db = new_database("fuzz/corpus/database/foreign-table.db")
 db.execute("CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, Title TEXT)")
 db.execute("INSERT INTO CUTPICS VALUES(1, 'not ours')")
 db.commit()
@@ -65,3 +68,11 @@ db.close()
 newer = bytearray(open("fuzz/corpus/database/one-gallery.db", "rb").read())
 newer[18:20] = b"\x03\x03"
 open("fuzz/corpus/database/newer-format.db", "wb").write(newer)
+
+# A schema that spells the kind of a table in capitals, which the engine reads as a table.
+db = new_database("fuzz/corpus/database/schema-spelling.db",
+                  copy_of="fuzz/corpus/database/one-gallery.db")
+db.execute("PRAGMA writable_schema = ON")
+db.execute("UPDATE sqlite_master SET type = 'Table' WHERE name = 'PROJECT'")
+db.commit()
+db.close()

@@ -53,18 +53,31 @@ const std::vector<NeededTable>& NeededTables() {
 
 void GalleryStore::EnsureTables() {
     CheckTables();
-    if (!HasProjectTable())
-        Db_.Execute(
-            "CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)");
+    const auto create = [this](std::string_view table, std::string_view statement) {
+        if (Db_.HasTable(table))
+            return;
+        try {
+            Db_.Execute(statement);
+        } catch (const EDatabaseBusy&) {
+            throw;
+        } catch (const ESQLiteException& e) {
+            // Another program's view or index may hold the name.
+            const std::string message = e.what();
+            if (message.find(Db_.Path().string()) != std::string::npos)
+                throw;
+            throw ESQLiteException("\"" + Db_.Path().string() +
+                                   "\" is not a gallery database of Picturon: " + message);
+        }
+    };
+    create("PROJECT",
+           "CREATE TABLE PROJECT(Id VARCHAR(20) PRIMARY KEY, Name VARCHAR(50), Settings BLOB)");
     // A file whose picture table went missing is mended rather than failing at every picture.
-    if (!Db_.HasTable("PICS"))
-        Db_.Execute("CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format VARCHAR(4), "
-                    "Thumb BLOB, Pic BLOB, Exif BLOB, PRIMARY KEY(ProjectId,Num))");
+    create("PICS", "CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format VARCHAR(4), "
+                   "Thumb BLOB, Pic BLOB, Exif BLOB, PRIMARY KEY(ProjectId,Num))");
     // A table of its own: a database stays readable for programs that do not know it.
-    if (!Db_.HasTable("CUTPICS"))
-        Db_.Execute("CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, ProjectId VARCHAR(20), "
-                    "Num INTEGER, Thumb BLOB, Pic BLOB, Title1 TEXT, Title2 TEXT, "
-                    "Description1 TEXT, Description2 TEXT)");
+    create("CUTPICS", "CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, ProjectId VARCHAR(20), "
+                      "Num INTEGER, Thumb BLOB, Pic BLOB, Title1 TEXT, Title2 TEXT, "
+                      "Description1 TEXT, Description2 TEXT)");
 }
 
 void GalleryStore::CheckTables() {

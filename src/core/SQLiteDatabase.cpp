@@ -298,7 +298,10 @@ int TSQLiteDatabase::Changes() const {
 
 bool TSQLiteDatabase::HasTable(std::string_view name) {
     const std::string lower = ToLowerAscii(name);
-    return Query("select [sql] from sqlite_master where [type] = 'table' and lower(name) = ?",
+    // The tables as the engine knows them: a damaged file may spell "table" otherwise in
+    // its schema, and the engine still holds that name taken.
+    return Query("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                 "AND lower(name) = ?",
                  {lower})
                .RowCount() > 0;
 }

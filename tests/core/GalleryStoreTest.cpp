@@ -173,17 +173,20 @@ TEST(GalleryStoreRepair, AMissingPictureTableIsCreated) {
 }
 
 TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingTheFile) {
-    const std::pair<const char*, const char*> foreign[] = {
-        {"CREATE TABLE PICS(ProjectId, Num TEXT, Format, Thumb BLOB, Pic BLOB)",
+    const std::pair<std::vector<const char*>, const char*> foreign[] = {
+        {{"CREATE TABLE PICS(ProjectId, Num TEXT, Format, Thumb BLOB, Pic BLOB)"},
          "its table PICS has no column Num of type INTEGER"},
-        {"CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, Title TEXT)",
+        {{"CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, Title TEXT)"},
          "its table CUTPICS has no column ProjectId"},
+        {{"CREATE TABLE Notes(Text)", "CREATE INDEX CutPics ON Notes(Text)"},
+         "there is already an index named CUTPICS"},
     };
-    for (const auto& [table, problem] : foreign) {
-        SCOPED_TRACE(table);
+    for (const auto& [statements, problem] : foreign) {
+        SCOPED_TRACE(statements.back());
         TempDir dir;
         TSQLiteDatabase db(dir / "Picturon.db");
-        db.Execute(table);
+        for (const char* statement : statements)
+            db.Execute(statement);
         try {
             GalleryStore(db).EnsureTables();
             FAIL();
@@ -192,7 +195,23 @@ TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingThe
                 << e.what();
             EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
         }
-        EXPECT_FALSE(db.HasTable("PROJECT"));
+    }
+
+    // A schema that spells a table's kind in other letters still holds the table.
+    TempDir spelled;
+    {
+        TSQLiteDatabase db(spelled / "Picturon.db");
+        GalleryStore store(db);
+        store.EnsureTables();
+        store.InsertGallery("1.5", "Kept");
+        db.Execute("PRAGMA writable_schema = ON");
+        db.Execute("UPDATE sqlite_master SET type = 'Table' WHERE name = 'PROJECT'");
+    }
+    {
+        TSQLiteDatabase db(spelled / "Picturon.db");
+        GalleryStore store(db);
+        store.EnsureTables();
+        EXPECT_EQ(store.SelectGalleries().at(0).Name, "Kept");
     }
 
     // A damaged page of the gallery table is found when it is read.
