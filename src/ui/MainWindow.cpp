@@ -410,8 +410,12 @@ void MainWindow::ImportDataFile() {
                                      "Gallery data files (*.gdf);;All files (*)");
     if (file.isEmpty())
         return;
-    Adding_->Import(file.toStdString(), {State_, *Editor_, *EditorPage_, Run_->Projects(), Ask_,
-                                         Texts_, Clock_, LocaleDecimalSeparator()});
+    OpenDataFile(file.toStdString());
+}
+
+void MainWindow::OpenDataFile(const std::filesystem::path& file) {
+    Adding_->Import(file, {State_, *Editor_, *EditorPage_, Run_->Projects(), Ask_, Texts_, Clock_,
+                           LocaleDecimalSeparator()});
 }
 
 void MainWindow::Guard(const std::function<void()>& action) {

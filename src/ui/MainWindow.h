@@ -35,6 +35,9 @@ public:
 
     // Runs the start-up; an error is shown and the window opens all the same.
     void Start();
+    // Imports a gallery data file as the Import button does with the file chosen (a .gdf
+    // opened from the file manager).
+    void OpenDataFile(const std::filesystem::path& file);
 
     AppRun& Run() { return *Run_; }
     QWidget* PagePanel(Page page) const;
