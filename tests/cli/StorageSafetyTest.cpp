@@ -75,6 +75,25 @@ protected:
         return files;
     }
 
+    // A new gallery of count photos; returns its Id.
+    std::string GalleryOfPhotos(const std::string& name, int count, int width) {
+        const std::string id = NewGallery(name);
+        std::vector<std::string> add = {"add", id};
+        for (const auto& photo : Photos(name + " ", count, width))
+            add.push_back(photo);
+        Ok(add);
+        return id;
+    }
+
+    // When to kill a command: at any moment of an undisturbed run's length, or a little
+    // after it.
+    std::chrono::microseconds KillDelay(std::chrono::steady_clock::duration length,
+                                        double stretch = 1) {
+        const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(length);
+        return std::chrono::microseconds(std::uniform_int_distribution<long>(
+            0, static_cast<long>(static_cast<double>(microseconds.count()) * stretch))(Random));
+    }
+
     TSQLiteDatabase& Db() {
         if (!Db_)
             Db_ = std::make_unique<TSQLiteDatabase>(dir / "data" / "Picturon.db");
@@ -127,6 +146,7 @@ protected:
 
     TempDir dir;
     std::string LastError;
+    std::mt19937 Random{static_cast<unsigned>(EnvironmentNumber("PICTURON_CRASH_SEED", 1))};
 
 private:
     std::unique_ptr<TSQLiteDatabase> Db_;
@@ -431,12 +451,7 @@ void MakeOlderThanADay(const fs::path& file) {
 
 TEST_F(StorageSafetyTest, AKilledBackupLeavesTheOldOneWholeAndTheNextStartNothingElse) {
     const int kills = EnvironmentNumber("PICTURON_CRASH_KILLS", 12);
-    std::mt19937 random(static_cast<unsigned>(EnvironmentNumber("PICTURON_CRASH_SEED", 1)));
-    const std::string id = NewGallery("Backed up");
-    std::vector<std::string> add = {"add", id};
-    for (const auto& photo : Photos("backed up ", 12, 1600))
-        add.push_back(photo);
-    Ok(add);
+    const std::string id = GalleryOfPhotos("Backed up", 12, 1600);
     const fs::path data = dir / "data", backup = data / "Picturon.db.bak";
     Ok({"backup"});
     MakeOlderThanADay(backup);
@@ -451,10 +466,7 @@ TEST_F(StorageSafetyTest, AKilledBackupLeavesTheOldOneWholeAndTheNextStartNothin
         Ok({"set", id, "Gallery", "Title1", title});
         const std::string before = fixtures::ReadBytes(backup);
         MakeOlderThanADay(backup);
-        // Some kills come after the new backup is in place.
-        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
-            0, std::chrono::duration_cast<std::chrono::microseconds>(backupTime).count() * 5 /
-                   4)(random));
+        const auto delay = KillDelay(backupTime, 1.25); // some after the new one is in place
         {
             ChildProcess child({Command({"backup"}), dir / "out", dir / "err", std::nullopt});
             std::this_thread::sleep_for(delay);
@@ -483,11 +495,7 @@ TEST_F(StorageSafetyTest, AKilledBackupLeavesTheOldOneWholeAndTheNextStartNothin
 }
 
 TEST_F(StorageSafetyTest, ABackupThatCannotBeWrittenKeepsTheOldOneAndLeavesNothing) {
-    const std::string id = NewGallery("Full disk");
-    std::vector<std::string> add = {"add", id};
-    for (const auto& photo : Photos("full disk ", 3, 1600))
-        add.push_back(photo);
-    Ok(add);
+    const std::string id = GalleryOfPhotos("Full disk", 3, 1600);
     const fs::path data = dir / "data", backup = data / "Picturon.db.bak";
     Ok({"backup"});
     const std::string before = fixtures::ReadBytes(backup);
@@ -503,15 +511,10 @@ TEST_F(StorageSafetyTest, ABackupThatCannotBeWrittenKeepsTheOldOneAndLeavesNothi
 TEST_F(StorageSafetyTest, AKilledOrCutOffUploadIsCompletedByTheNextRun) {
     SecretServiceSession::Shared(); // the keyring the programs started here use
     const int kills = EnvironmentNumber("PICTURON_CRASH_KILLS", 12);
-    std::mt19937 random(static_cast<unsigned>(EnvironmentNumber("PICTURON_CRASH_SEED", 1)));
     const fs::path root = dir / "server", site = dir / "site";
     fs::create_directories(root);
     std::optional<FtpServer> server(std::in_place, root, "uploader", "s3cret");
-    const std::string id = NewGallery("Uploaded");
-    std::vector<std::string> add = {"add", id};
-    for (const auto& photo : Photos("uploaded ", 14, 640))
-        add.push_back(photo);
-    Ok(add);
+    const std::string id = GalleryOfPhotos("Uploaded", 14, 640);
     Ok({"set", id, "Gallery", "Target directory", site.string()});
     Ok({"create", id});
     Ok({"set", id, "FTP", "Server", server->Address()});
@@ -543,8 +546,7 @@ TEST_F(StorageSafetyTest, AKilledOrCutOffUploadIsCompletedByTheNextRun) {
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
         fs::remove_all(root / "page1"); // so that a run always has work to do
-        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
-            0, std::chrono::duration_cast<std::chrono::microseconds>(uploadTime).count())(random));
+        const auto delay = KillDelay(uploadTime);
         const bool cutOff = k % 3 == 2; // the server goes away instead
         {
             ChildProcess child({Command({"upload", id}), dir / "out", dir / "err", std::nullopt});

@@ -1,6 +1,5 @@
-#include "FormTranslation.h"
-
 #include "DialogLayout.h"
+#include "FormTranslation.h"
 #include "Gradient.h"
 
 #include <gtest/gtest.h>
