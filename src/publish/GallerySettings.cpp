@@ -1,5 +1,6 @@
 #include "GallerySettings.h"
 
+#include "AsciiText.h"
 #include "Base64.h"
 
 namespace picturon {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr const char* G = "Gallery";
 constexpr const char* Ftp = "FTP";
+constexpr const char* PageStyleKey = "Page style";
+constexpr const char* PhotoDetailsKey = "Photo details";
 
 } // namespace
 
@@ -48,6 +51,8 @@ GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& password
     s.MaxSmallHeight = ini.ReadString(G, "Max small height", "300");
     s.MaxBigWidth = ini.ReadString(G, "Max big width", "800");
     s.MaxBigHeight = ini.ReadString(G, "Max big height", "600");
+    s.PageStyle = EqualsIgnoreCase(ini.ReadString(G, PageStyleKey, "Classic"), "Modern") ? 1 : 0;
+    s.PhotoDetails = ini.ReadBool(G, PhotoDetailsKey, false);
     s.Server = ini.ReadString(Ftp, "Server", "");
     s.User = ini.ReadString(Ftp, "User", "");
     const auto stored = galleryId.empty() ? std::nullopt : passwords.Read(galleryId);
@@ -94,6 +99,10 @@ void WriteGallerySettings(TMegaIni& ini, const GallerySettings& s, PasswordStore
     ini.WriteString(G, "Max big width", s.MaxBigWidth);
     ini.WriteString(G, "Max big height", s.MaxBigHeight);
     ini.WriteString(G, "Output quality", s.OutputQuality);
+    if (s.PageStyle != 0 || !ini.ReadString(G, PageStyleKey, "").empty())
+        ini.WriteString(G, PageStyleKey, s.PageStyle == 1 ? "Modern" : "Classic");
+    if (s.PhotoDetails || !ini.ReadString(G, PhotoDetailsKey, "").empty())
+        ini.WriteBool(G, PhotoDetailsKey, s.PhotoDetails);
     ini.WriteString(Ftp, "Server", s.Server);
     if (!galleryId.empty())
         passwords.Write(galleryId, s.Password);

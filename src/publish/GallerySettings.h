@@ -36,6 +36,8 @@ struct GallerySettings {
     std::string OutputQuality = "80";
     std::string MaxSmallWidth = "400", MaxSmallHeight = "300";
     std::string MaxBigWidth = "800", MaxBigHeight = "600";
+    int PageStyle = 0;         // "Page style": 0 classic, 1 modern (responsive, WebP)
+    bool PhotoDetails = false; // modern pages show the camera's details of each photo
 
     std::string Server, User, Password, RemoteDirectory;
     bool Passive = false;
@@ -48,8 +50,9 @@ GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& password
                                     const std::string& galleryId);
 
 // Writes every key in the dialog's order; "Frame name" only when a frame is chosen,
-// "Background picture" only with a picture background. The password goes to the
-// store and the key "Password" is written empty.
+// "Background picture" only with a picture background; "Page style" and "Photo details"
+// once chosen, so a gallery that never used them keeps its settings text. The password
+// goes to the store and the key "Password" is written empty.
 void WriteGallerySettings(TMegaIni& ini, const GallerySettings& settings, PasswordStore& passwords,
                           const std::string& galleryId);
 

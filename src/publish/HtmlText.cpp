@@ -95,4 +95,23 @@ std::string HtmlEscape(std::string_view text) {
     });
 }
 
+std::string HtmlTextEscape(std::string_view text) {
+    return Escaped(text, [](char c) -> const char* {
+        switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        case '\'':
+            return "&#39;";
+        default:
+            return nullptr;
+        }
+    });
+}
+
 } // namespace picturon

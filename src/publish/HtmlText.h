@@ -30,4 +30,8 @@ std::string ScriptBlockEscape(std::string_view text);
 // A text shown as HTML content: "&", "<" and ">" as entities.
 std::string HtmlEscape(std::string_view text);
 
+// A text shown as itself in HTML content and in quoted attributes: "&", "<", ">", '"'
+// and "'" as entities.
+std::string HtmlTextEscape(std::string_view text);
+
 } // namespace picturon

@@ -28,14 +28,16 @@ bool IsNumberUpTo(std::string_view text, int last) {
     return value <= last;
 }
 
-// Image<k>.jpg, Image<k>_org.jpg or tn_Image<k>.jpg, k from 1 to 12.
+// Image<k>.jpg, Image<k>_org.jpg or tn_Image<k>.jpg, k from 1 to 12; the modern pages'
+// Image<k>.webp and Image<k>_org.webp.
 bool IsPagePicture(std::string_view name) {
     const bool thumbnail = name.starts_with("tn_");
     if (thumbnail)
         name.remove_prefix(3);
-    if (!name.starts_with("Image") || !name.ends_with(".jpg"))
+    const bool webp = !thumbnail && name.ends_with(".webp");
+    if (!name.starts_with("Image") || !(name.ends_with(".jpg") || webp))
         return false;
-    std::string_view slot = name.substr(5, name.size() - 9);
+    std::string_view slot = name.substr(5, name.size() - (webp ? 10 : 9));
     if (!thumbnail && slot.ends_with("_org"))
         slot.remove_suffix(4);
     return IsNumberUpTo(slot, 12);
@@ -45,7 +47,8 @@ bool IsPagePicture(std::string_view name) {
 
 bool IsGalleryOutputName(std::string_view path) {
     if (path == "index.html" || path == "index2.html" || path == "tn_blank.jpg" ||
-        path == "bgPic.jpg" || path == "Language1.jpg" || path == "Language2.jpg")
+        path == "bgPic.jpg" || path == "Language1.jpg" || path == "Language2.jpg" ||
+        path == "gallery.css" || path == "gallery.js")
         return true;
     if (path.starts_with("frame/"))
         return std::any_of(FramePieces.begin(), FramePieces.end(),

@@ -3,6 +3,7 @@
 #include "CommaText.h"
 #include "Frames.h"
 #include "HtmlText.h"
+#include "ModernPages.h"
 
 #include <algorithm>
 
@@ -33,7 +34,11 @@ PageGenerator::PageGenerator(Inputs inputs, OutputFolder& output)
     PlanPictures();
 }
 
+PageGenerator::~PageGenerator() = default;
+
 void PageGenerator::PlanPictures() {
+    if (In_.Settings.PageStyle == 1)
+        Modern_ = std::make_unique<ModernPages>(In_, Output_, Export_);
     // Pages are written in page order, and the first language of a page exports its slots.
     std::vector<int> numbers;
     for (int number = 1; number <= In_.PageCount * 12; ++number)
@@ -220,10 +225,16 @@ std::vector<std::string> PageGenerator::Problems() const {
     for (const auto& problem : Export_.Problems())
         if (std::find(problems.begin(), problems.end(), problem) == problems.end())
             problems.push_back(problem);
+    if (Modern_)
+        problems.insert(problems.end(), Modern_->Warnings().begin(), Modern_->Warnings().end());
     return problems;
 }
 
 void PageGenerator::GeneratePage(int page, int language) {
+    if (Modern_) {
+        Modern_->Generate(page, language);
+        return;
+    }
     const std::vector<std::string> lines = PageLines(page, language);
     std::string text;
     for (const auto& line : lines) {

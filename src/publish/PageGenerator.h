@@ -14,6 +14,8 @@
 
 namespace picturon {
 
+class ModernPages;
+
 // Writes the HTML pages of a gallery and, through PictureExport, the pictures they
 // show: one file per page and language.
 class PageGenerator {
@@ -36,6 +38,7 @@ public:
     explicit PageGenerator(Inputs inputs);
     // Writes through output, the create run's, which keeps what the run wrote.
     PageGenerator(Inputs inputs, OutputFolder& output);
+    ~PageGenerator();
 
     // Writes the page and every picture it refers to that this run has not written yet.
     void GeneratePage(int page, int language);
@@ -44,7 +47,8 @@ public:
     std::vector<std::string> PageLines(int page, int language);
 
     std::filesystem::path Target() const { return Target_; }
-    // What was left out, each picture once though both languages of its page met it.
+    // What was left out, each picture once though both languages of its page met it, and
+    // what the modern pages warn about.
     std::vector<std::string> Problems() const;
     static std::string PageFileName(int page, int language);
 
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<OutputFolder> OwnOutput_;
     OutputFolder& Output_;
     PictureExport Export_;
+    std::unique_ptr<ModernPages> Modern_; // with the modern page style
 };
 
 } // namespace picturon

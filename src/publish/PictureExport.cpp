@@ -4,6 +4,7 @@
 #include "ImageError.h"
 #include "PadToBox.h"
 #include "SystemColors.h"
+#include "WebpCodec.h"
 #include "WholeNumber.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int ThumbSize = 48;
 const Rgb White{255, 255, 255};
+// libwebp's method: 2 keeps publishing within reach of the JPEG-only pages, at files
+// a few per cent larger than its default.
+constexpr int WebpEffort = 2;
 
 } // namespace
 
@@ -27,7 +31,8 @@ PictureExport::PictureExport(GalleryStore& store, std::string galleryId, OutputF
       SmallWidth_(WholeNumber(settings.MaxSmallWidth, "Max small width")),
       SmallHeight_(WholeNumber(settings.MaxSmallHeight, "Max small height")),
       BigWidth_(WholeNumber(settings.MaxBigWidth, "Max big width")),
-      BigHeight_(WholeNumber(settings.MaxBigHeight, "Max big height")) {}
+      BigHeight_(WholeNumber(settings.MaxBigHeight, "Max big height")),
+      Modern_(settings.PageStyle == 1) {}
 
 bool PictureExport::Has(const std::string& file) const {
     std::error_code error;
@@ -45,7 +50,7 @@ void PictureExport::MakeAhead(const std::vector<int>& numbers, int workers) {
         return;
     Planned_.assign(numbers.begin(), numbers.end());
     Workers_ = std::make_unique<OrderedWork<SlotSource, SlotFiles>>(
-        workers, [this](SlotSource& source) { return MakeSlotFiles(source, true, true); });
+        workers, [this](SlotSource& source) { return MakeSlotFiles(source, true, !Modern_); });
 }
 
 void PictureExport::FeedWorkers() {
@@ -80,7 +85,22 @@ PictureExport::SlotFiles PictureExport::MakeSlotFiles(const SlotSource& source, 
         TJPEGImage picture;
         picture.SetQuality(Quality_);
         picture.LoadFromBytes(source.Pic);
-        if (pictures) {
+        if (pictures && Modern_) {
+            // Unpadded, so the page's grid and viewer size them; the page picture is made
+            // from the enlarged one in memory.
+            FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),
+                    static_cast<unsigned>(BigHeight_));
+            files.Big = picture.WithQuality(Quality_).SaveToBytes();
+            files.BigWebp = EncodeWebp(*picture.Raster(), Quality_, WebpEffort);
+            files.Size.BigWidth = picture.Width();
+            files.Size.BigHeight = picture.Height();
+            FitJpeg(picture, picture, static_cast<unsigned>(SmallWidth_),
+                    static_cast<unsigned>(SmallHeight_));
+            files.Page = picture.WithQuality(Quality_).SaveToBytes();
+            files.PageWebp = EncodeWebp(*picture.Raster(), Quality_, WebpEffort);
+            files.Size.PageWidth = picture.Width();
+            files.Size.PageHeight = picture.Height();
+        } else if (pictures) {
             // The page picture is made from the enlarged one in memory, never decoded again.
             FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),
                     static_cast<unsigned>(BigHeight_));
@@ -118,7 +138,7 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
     const std::string big = name + "_org.jpg";
     const std::string thumb = pageFolder + "/tn_Image" + std::to_string(slot) + ".jpg";
     const bool needPictures = !Has(page);
-    const bool needThumb = !Has(thumb);
+    const bool needThumb = !Modern_ && !Has(thumb);
     // The other language of a page: its pictures are there, and whether the number holds
     // one was read when they were written.
     if (const auto known = Occupied_.find(number);
@@ -154,10 +174,21 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
     if (needPictures) {
         Output_.Write(big, files.Big);
         Output_.Write(page, files.Page);
+        if (Modern_) {
+            Output_.Write(name + "_org.webp", files.BigWebp);
+            Output_.Write(name + ".webp", files.PageWebp);
+            Sizes_[number] = files.Size;
+        }
     }
     if (needThumb)
         Output_.Write(thumb, files.Thumb);
     return Occupied_[number] = true;
+}
+
+std::optional<PictureExport::Sizes> PictureExport::SlotSizes(int number) const {
+    if (const auto found = Sizes_.find(number); found != Sizes_.end())
+        return found->second;
+    return std::nullopt;
 }
 
 void PictureExport::BlankThumbnail() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,14 @@ public:
     // The picture of number in slot of the page folder: the enlarged picture, the page
     // picture and the thumbnail. False when the number holds no picture; a row without
     // a stored picture is left out and listed in Problems().
+    // Modern pages: the enlarged and the page picture are not padded, and each has a WebP
+    // beside its JPEG; no thumbnail.
     bool ExportSlot(const std::string& pageFolder, int slot, int number);
+    // The sizes of the page and the enlarged picture of a number this run exported.
+    struct Sizes {
+        int PageWidth = 0, PageHeight = 0, BigWidth = 0, BigHeight = 0;
+    };
+    std::optional<Sizes> SlotSizes(int number) const;
     void BlankThumbnail();
     void BackgroundPicture();
     void LanguageIcon(int language);
@@ -56,6 +64,8 @@ private:
     };
     struct SlotFiles {
         std::string Big, Page, Thumb;
+        std::string BigWebp, PageWebp; // modern pages
+        Sizes Size;
     };
     // The files asked for; safe on any thread: it reads nothing but its source and the
     // export's fixed sizes and colours.
@@ -83,9 +93,11 @@ private:
     int Quality_;
     int SmallWidth_, SmallHeight_, BigWidth_, BigHeight_;
     std::vector<std::string> Problems_;
+    bool Modern_;
     std::map<int, bool> Occupied_; // numbers exported this run
-    std::deque<int> Planned_;      // not handed to the workers yet
-    std::deque<Ahead> Handed_;     // handed, in order
+    std::map<int, Sizes> Sizes_;
+    std::deque<int> Planned_;  // not handed to the workers yet
+    std::deque<Ahead> Handed_; // handed, in order
     std::unique_ptr<OrderedWork<SlotSource, SlotFiles>> Workers_;
 };
 

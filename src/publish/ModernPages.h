@@ -1,0 +1,49 @@
+#pragma once
+
+#include "PageGenerator.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace picturon {
+
+// The modern page style: the same pages, pictures and texts as the classic one, as a
+// responsive grid with a picture viewer, WebP beside JPEG in two sizes, language and
+// sharing tags, and a skip link. Every text shows as typed, as text. Works without its
+// script (each thumbnail links to its enlarged picture) and from disk.
+class ModernPages {
+public:
+    ModernPages(const PageGenerator::Inputs& inputs, OutputFolder& output, PictureExport& pictures);
+
+    // Writes the page of that number and language, the pictures it shows, and the style
+    // sheet and script the first time.
+    void Generate(int page, int language);
+
+    // Colours whose black text would be hard to read, languages the pages cannot name.
+    const std::vector<std::string>& Warnings() const { return Warnings_; }
+
+private:
+    struct Picture {
+        int Slot = 0, Number = 0;
+        std::string Title, Alt;
+        std::vector<std::string> Description; // its lines
+        std::string Details;
+        PictureExport::Sizes Size;
+    };
+    std::string PageHtml(int page, int language, const std::vector<Picture>& pictures) const;
+    std::string Head(int page, int language, const std::vector<Picture>& pictures) const;
+    // The language switch and copyright; writes the flags it shows.
+    std::string Footer(int page, int language);
+    // The picture viewer the script opens, hidden until then.
+    std::string Viewer(int language) const;
+    void CheckColors();
+
+    const PageGenerator::Inputs& In_;
+    OutputFolder& Output_;
+    PictureExport& Pictures_;
+    std::vector<std::string> Warnings_;
+    std::map<int, std::string> Details_; // by number: read once for both languages
+};
+
+} // namespace picturon
