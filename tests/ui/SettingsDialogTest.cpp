@@ -216,6 +216,7 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
         QTest::keyClick(p.SmallWidth, Qt::Key_Backspace);
         QTest::keyClicks(p.SmallWidth, "0");
         p.Maximized->click();
+        p.PageStyle->button(1)->click();
     });
 
     const TMegaIni stored = Stored();
@@ -229,6 +230,7 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
     EXPECT_EQ(stored.ReadString("Gallery", "Frame name", ""), secondFrame);
     EXPECT_EQ(stored.ReadString("Gallery", "Max small width", ""), "510");
     EXPECT_TRUE(stored.ReadBool("Gallery", "Maximized", false));
+    EXPECT_EQ(stored.ReadString("Gallery", "Page style", ""), "Modern");
 
     InDialog([&](GallerySettingsDialog& d) {
         SettingsPages& p = d.Pages();
@@ -240,6 +242,7 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
         EXPECT_EQ(p.FrameList->currentItem()->text().toStdString(), secondFrame);
         EXPECT_EQ(p.SmallWidth->text(), "510");
         EXPECT_EQ(p.LangSelection->checkedId(), 2);
+        EXPECT_EQ(p.PageStyle->checkedId(), 1);
     });
 }
 

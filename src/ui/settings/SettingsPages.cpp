@@ -253,7 +253,9 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     optionGrid->addWidget(OutputQuality = o.NumberEdit("edtOutputQuality", 3), 2, 1);
     optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
     optionGrid->setColumnStretch(3, 1);
-    Column(page, {sizes, options});
+    QGroupBox* style = nullptr;
+    PageStyle = b.Radios("rbxPageStyle", "Page style", {"Classic", "Modern"}, &style);
+    Column(page, {sizes, options, style});
 
     // Create
     page = Panels[4] = Page(stack, controls, "pnlCreate");

@@ -46,6 +46,7 @@ struct SettingsPages {
 
     QLineEdit *SmallWidth, *SmallHeight, *BigWidth, *BigHeight, *OutputQuality;
     QCheckBox *CenterAlign, *Maximized;
+    QButtonGroup* PageStyle; // classic or modern pages
 
     QLineEdit* LocalDirectory;
     QToolButton* ChooseLocalDirectory;
