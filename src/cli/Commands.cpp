@@ -231,6 +231,10 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
             throw Error("the FTP password was not kept: no keyring answers on this computer; "
                         "give it to upload with --password-stdin instead");
         session.State.GalleryIni.WriteString("FTP", "Password", "");
+    } else if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Protocol") &&
+               !EqualsIgnoreCase(value, "FTP") && !EqualsIgnoreCase(value, "FTPS") &&
+               !EqualsIgnoreCase(value, "SFTP")) {
+        throw Error("Protocol is FTP, FTPS (FTP over TLS) or SFTP, not \"" + value + "\"");
     } else if (EqualsIgnoreCase(section, "Gallery") && key == "LastPage") {
         // The page count is the editor's: it shows that many pages, never fewer than hold
         // pictures.
@@ -334,14 +338,38 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
     } else if (const auto stored = session.Passwords.Read(gallery.Id)) {
         password = *stored;
     }
+    FtpTransferRequest request =
+        TransferRequestFor(settings, settings.TargetDirectory, session.Folders.FtpLogPath(), false);
+    request.Password = password;
+    request.SendEverything = line.Has("--all");
     CurlFtpClient client;
     session.Progress.Quiet = false;
-    const bool done = StartFtpTransfer(
-        {settings.Server, settings.User, password, settings.RemoteDirectory, settings.Passive,
-         settings.TargetDirectory, session.Folders.FtpLogPath(), false},
-        {client, session.GalleriesPage, {}, session.Ask, session.Texts, {}});
+    FtpTransferResult result;
+    {
+        const BusyCursor busy(session.GalleriesPage);
+        const UploadHooks hooks{[&](int percent) { session.GalleriesPage.SetProgress(percent); },
+                                {}};
+        result = RunFtpTransfer(request, client, session.Texts, hooks);
+        const std::string seen = result.UntrustedFingerprint;
+        if (!seen.empty() && !result.HostKeyChanged && line.Has("--accept-new")) {
+            // Pinned, the next connection must show exactly what this one showed.
+            const bool sftp = request.Trust.Protocol == UploadProtocol::Sftp;
+            (sftp ? request.Trust.HostKeyFingerprint : request.Trust.CertificateFingerprint) = seen;
+            session.State.GalleryIni.WriteString(
+                "FTP", sftp ? HostKeyFingerprintKey : CertificateFingerprintKey, seen);
+            session.Projects.SaveGallerySettings();
+            io.Err << "picturon-cli: accepted the " << (sftp ? "host key" : "certificate")
+                   << " with the SHA-256 fingerprint " << seen << " for \"" << gallery.Name
+                   << "\"\n";
+            result = RunFtpTransfer(request, client, session.Texts, hooks);
+        }
+    }
     session.Progress.Finish();
-    if (!done)
+    if (!result.UntrustedFingerprint.empty())
+        throw Error(
+            session.Texts.TranslateMessage(result.Problem) +
+            (result.HostKeyChanged ? "" : " Add --accept-new to accept it for this gallery."));
+    if (!ReportFtpTransfer(result, request, session.Ask, session.Texts, {}))
         return 1;
     const std::string log = ReadWholeFile(session.Folders.FtpLogPath());
     io.Out << log;

@@ -1,20 +1,38 @@
 #include "CurlFtpClient.h"
 
+#include "Base64.h"
 #include "Errors.h"
+#include "Fingerprint.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
 namespace picturon {
 
+namespace {
+
+// What the server showed of itself while connecting, and whether it passed.
+struct IdentityCheck {
+    std::string Pinned;
+    std::string Digest; // SHA-256 of the certificate or host key seen
+    bool Rejected = false, HostKeyChanged = false;
+};
+
+} // namespace
+
 struct CurlFtpClient::Handle {
     CURL* Curl = nullptr;
     curl_slist* Commands = nullptr;
     char Error[CURL_ERROR_SIZE] = {};
+    IdentityCheck Identity;
+    int LastResult = CURLE_OK;
     std::vector<curl_socket_t> Sockets; // the control and data connections open now
     // A request was cancelled or lost its connection: the server may never answer again.
     bool Broken = false;
@@ -76,6 +94,83 @@ int CheckCancel(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return cancelled && cancelled() ? 1 : 0;
 }
 
+int CheckIdentityIndex() {
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+// Sees every certificate of the chain: the server's own is remembered for the message,
+// and with a pinned fingerprint it alone decides, before a password is sent.
+int VerifyCertificate(int preverified, X509_STORE_CTX* store) {
+    auto* ssl =
+        static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* check = ssl ? static_cast<IdentityCheck*>(
+                            SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), CheckIdentityIndex()))
+                      : nullptr;
+    X509* certificate = X509_STORE_CTX_get0_cert(store);
+    if (!check || !certificate)
+        return preverified;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (X509_digest(certificate, EVP_sha256(), digest, &size) == 1)
+        check->Digest.assign(reinterpret_cast<const char*>(digest), size);
+    if (check->Pinned.empty())
+        return preverified;
+    const bool matches = FingerprintMatches(check->Pinned, check->Digest);
+    check->Rejected = !matches;
+    return matches ? 1 : 0;
+}
+
+CURLcode SetUpTls(CURL*, void* context, void* data) {
+    auto* ctx = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set_ex_data(ctx, CheckIdentityIndex(), data);
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, VerifyCertificate);
+    return CURLE_OK;
+}
+
+int CheckHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
+                 void* data) {
+    auto& check = *static_cast<IdentityCheck*>(data);
+    const std::string key = found->len > 0 ? std::string(found->key, found->len)
+                                           : Base64Decode(found->key ? found->key : "");
+    check.Digest = Sha256(key);
+    if (match == CURLKHMATCH_OK)
+        return CURLKHSTAT_FINE;
+    // A key other than the one known_hosts or the gallery holds is refused for good.
+    check.HostKeyChanged = match == CURLKHMATCH_MISMATCH || !check.Pinned.empty();
+    if (match == CURLKHMATCH_MISSING && FingerprintMatches(check.Pinned, check.Digest)) {
+        check.HostKeyChanged = false;
+        return CURLKHSTAT_FINE;
+    }
+    check.Rejected = true;
+    return CURLKHSTAT_REJECT;
+}
+
+std::size_t AppendCapped(char* buffer, std::size_t size, std::size_t count, void* data) {
+    auto& [text, cap] = *static_cast<std::pair<std::string, std::size_t>*>(data);
+    if (text.size() + size * count > cap)
+        return 0;
+    text.append(buffer, size * count);
+    return size * count;
+}
+
+// A path in a command of libcurl's SFTP: quoted, so blanks and quotes stay in the name.
+std::string Quoted(const std::string& path) {
+    std::string quoted = "\"";
+    for (const char c : path) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string HostOf(const std::string& server) {
+    if (!server.empty() && server.front() == '[')
+        return server.substr(0, server.find(']') + 1);
+    return server.substr(0, server.find(':'));
+}
+
 int RememberSocket(void* handle, curl_socket_t socket, curlsocktype) {
     static_cast<std::vector<curl_socket_t>*>(handle)->push_back(socket);
     return CURL_SOCKOPT_OK;
@@ -110,7 +205,8 @@ bool LosesConnection(CURLcode result) {
 
 } // namespace
 
-CurlFtpClient::CurlFtpClient(Limits limits) : Limits_(limits), Handle_(std::make_unique<Handle>()) {
+CurlFtpClient::CurlFtpClient(Limits limits, Authorities authorities)
+    : Limits_(limits), Authorities_(std::move(authorities)), Handle_(std::make_unique<Handle>()) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised)
         throw Error("The FTP client could not be started.");
@@ -121,11 +217,13 @@ CurlFtpClient::~CurlFtpClient() {
 }
 
 std::string CurlFtpClient::Url(const std::string& remotePath) const {
-    // Each name is escaped; a leading "/" is kept as an absolute path ("%2F").
+    // Each name is escaped; a leading "/" is kept as an absolute path ("%2F" in FTP, where
+    // the path is otherwise below the login folder).
     std::string url = Base_;
     std::string path = remotePath;
     if (!path.empty() && path.front() == '/') {
-        url += "%2F";
+        if (!Sftp())
+            url += "%2F";
         path.erase(0, 1);
     }
     std::size_t start = 0;
@@ -145,11 +243,13 @@ std::string CurlFtpClient::Url(const std::string& remotePath) const {
     return url;
 }
 
-void CurlFtpClient::Perform(const std::string& what) {
+int CurlFtpClient::Perform(const std::string& what, std::initializer_list<int> tolerated) {
     Handle_->Error[0] = '\0';
     const CURLcode result = curl_easy_perform(Handle_->Curl);
-    if (result == CURLE_OK)
-        return;
+    Handle_->LastResult = result;
+    if (result == CURLE_OK ||
+        std::find(tolerated.begin(), tolerated.end(), result) != tolerated.end())
+        return result;
     const std::string message =
         what + ": " + (Handle_->Error[0] ? Handle_->Error : curl_easy_strerror(result));
     if (result == CURLE_ABORTED_BY_CALLBACK) {
@@ -163,20 +263,50 @@ void CurlFtpClient::Perform(const std::string& what) {
     throw Error(message);
 }
 
+void CurlFtpClient::CheckIdentity(const std::string& host) const {
+    const IdentityCheck& check = Handle_->Identity;
+    if (check.Digest.empty())
+        return;
+    const std::string reason = Handle_->Error[0] ? Handle_->Error : "";
+    const std::string fingerprint =
+        Sftp() ? HostKeyFingerprint(check.Digest) : CertificateFingerprint(check.Digest);
+    std::string message;
+    if (Sftp() && check.Rejected)
+        message = check.HostKeyChanged
+                      ? "The host key of " + host +
+                            " has changed: it is not the key known for this server (its SHA-256 "
+                            "fingerprint is now " +
+                            fingerprint + "). The upload was refused; nothing was sent."
+                      : "The host key of " + host + " is not known. Its SHA-256 fingerprint is " +
+                            fingerprint + ".";
+    else if (!Sftp() && check.Rejected)
+        message = "The certificate of " + host +
+                  " is not the one accepted for this gallery. Its SHA-256 fingerprint is now " +
+                  fingerprint + ".";
+    else if (!Sftp() && check.Pinned.empty() &&
+             Handle_->LastResult == CURLE_PEER_FAILED_VERIFICATION)
+        message = "The certificate of " + host + " cannot be trusted (" + reason +
+                  "). Its SHA-256 fingerprint is " + fingerprint + ".";
+    else
+        return;
+    throw EUntrustedServer(message, fingerprint, Sftp() && check.HostKeyChanged);
+}
+
 void CurlFtpClient::Connect(const std::string& server, const std::string& user,
-                            const std::string& password, bool passive) {
+                            const std::string& password, bool passive, const ServerTrust& trust) {
     Disconnect();
+    Account_ = {server, user, password, passive, trust};
     Handle_ = std::make_unique<Handle>();
     Handle_->Curl = curl_easy_init();
     if (!Handle_->Curl)
         throw Error("The FTP client could not be started.");
-    Base_ = "ftp://" + server + "/";
+    Base_ = (Sftp() ? "sftp://" : "ftp://") + server + "/";
     CURL* curl = Handle_->Curl;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, Handle_->Error);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Limits_.ConnectSeconds);
-    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, Limits_.ResponseSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, Limits_.ResponseSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Limits_.StallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -188,29 +318,73 @@ void CurlFtpClient::Connect(const std::string& server, const std::string& user,
     curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &Handle_->Sockets);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &Handle_->Sockets);
-    if (!passive)
+    IdentityCheck& identity = Handle_->Identity;
+    if (trust.Protocol == UploadProtocol::Ftps) {
+        identity.Pinned = trust.CertificateFingerprint;
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        if (curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, SetUpTls) != CURLE_OK)
+            throw Error("This computer's libcurl cannot check certificates.");
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &identity);
+        if (!Authorities_.CaFile.empty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, Authorities_.CaFile.c_str());
+        if (!identity.Pinned.empty()) {
+            // The pinned fingerprint is checked by VerifyCertificate instead.
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+        }
+    }
+    if (Sftp()) {
+        identity.Pinned = trust.HostKeyFingerprint;
+        std::filesystem::path knownHosts = Authorities_.KnownHosts;
+        if (knownHosts.empty()) {
+            // Without a file libcurl would not check the key at all.
+            const char* home = std::getenv("HOME");
+            knownHosts = home && *home ? std::filesystem::path(home) / ".ssh/known_hosts"
+                                       : std::filesystem::path("/dev/null");
+        }
+        curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES,
+                         static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+        curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
+        curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, CheckHostKey);
+        curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, &identity);
+    }
+    // Debian 12's libcurl leaves active data connections of FTP over TLS unencrypted,
+    // which servers refuse; and firewalls cannot follow an encrypted PORT command anyway.
+    if (!passive && trust.Protocol == UploadProtocol::Ftp)
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     // Logging in on the login folder tells at once whether server, user and password work.
     curl_easy_setopt(curl, CURLOPT_URL, Base_.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    Perform("Connecting to " + server);
+    try {
+        Perform("Connecting to " + server);
+    } catch (const Error&) {
+        CheckIdentity(HostOf(server));
+        throw;
+    }
     const char* entry = nullptr;
     curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry);
     LoginFolder_ = entry && entry[0] == '/' ? entry : "/";
 }
 
-void CurlFtpClient::MakeDirectory(const std::string& remotePath) {
-    // The path is absolute: the folder the connection was left in by the last file sent
-    // does not matter.
+void CurlFtpClient::Reconnect() {
+    const Account account = Account_;
+    Connect(account.Server, account.User, account.Password, account.Passive, account.Trust);
+}
+
+void CurlFtpClient::Command(const std::vector<std::string>& commands, const std::string& what) {
     curl_slist_free_all(Handle_->Commands);
-    Handle_->Commands = curl_slist_append(nullptr, ("MKD " + remotePath).c_str());
+    Handle_->Commands = nullptr;
+    for (const auto& command : commands)
+        Handle_->Commands = curl_slist_append(Handle_->Commands, command.c_str());
     CURL* curl = Handle_->Curl;
+    // The paths are absolute: the folder the connection was left in by the last file sent
+    // does not matter.
     curl_easy_setopt(curl, CURLOPT_URL, Base_.c_str());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_QUOTE, Handle_->Commands);
     try {
-        Perform("Creating " + remotePath);
+        Perform(what);
     } catch (...) {
         curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
         throw;
@@ -218,20 +392,46 @@ void CurlFtpClient::MakeDirectory(const std::string& remotePath) {
     curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
 }
 
-void CurlFtpClient::SendFile(const std::filesystem::path& local, const std::string& remotePath,
-                             bool text) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(local.c_str(), "rb"));
-    if (!file)
-        throw EInOutError("Cannot open file \"" + local.string() + "\"");
+void CurlFtpClient::MakeDirectory(const std::string& remotePath) {
+    Command({Sftp() ? "mkdir " + Quoted(remotePath) : "MKD " + remotePath},
+            "Creating " + remotePath);
+}
+
+void CurlFtpClient::Rename(const std::string& from, const std::string& to) {
+    const std::vector<std::string> rename =
+        Sftp() ? std::vector<std::string>{"rename " + Quoted(from) + " " + Quoted(to)}
+               : std::vector<std::string>{"RNFR " + from, "RNTO " + to};
+    try {
+        Command(rename, "Renaming " + from);
+    } catch (const EConnectionLost&) {
+        throw;
+    } catch (const ETransferCancelled&) {
+        throw;
+    } catch (const Error&) {
+        // Servers that keep an older SFTP refuse to rename onto an existing file.
+        try {
+            Delete(to);
+        } catch (const Error&) {
+        }
+        Command(rename, "Renaming " + from);
+    }
+}
+
+void CurlFtpClient::Delete(const std::string& remotePath) {
+    Command({Sftp() ? "rm " + Quoted(remotePath) : "DELE " + remotePath}, "Removing " + remotePath);
+}
+
+void CurlFtpClient::Send(std::FILE* file, bool text, const std::string& remotePath) {
     CURL* curl = Handle_->Curl;
     const std::string url = Url(remotePath);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
-    UploadSource source{file.get(), text};
+    // SFTP has no text mode: pages arrive with the line ends they were written with.
+    UploadSource source{file, text && !Sftp()};
     curl_easy_setopt(curl, CURLOPT_READDATA, &source);
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, source.Text ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, CURLFTP_CREATE_DIR_NONE);
     try {
         Perform("Sending " + remotePath);
@@ -240,6 +440,53 @@ void CurlFtpClient::SendFile(const std::filesystem::path& local, const std::stri
         throw;
     }
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+}
+
+void CurlFtpClient::SendFile(const std::filesystem::path& local, const std::string& remotePath,
+                             bool text) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(local.c_str(), "rb"));
+    if (!file)
+        throw EInOutError("Cannot open file \"" + local.string() + "\"");
+    Send(file.get(), text, remotePath);
+}
+
+void CurlFtpClient::SendBytes(const std::string& bytes, const std::string& remotePath) {
+    std::string copy = bytes.empty() ? std::string(" ") : bytes;
+    std::unique_ptr<std::FILE, FileCloser> file(fmemopen(copy.data(), bytes.size(), "rb"));
+    if (!file)
+        throw Error("Sending " + remotePath + ": out of memory");
+    Send(file.get(), false, remotePath);
+}
+
+std::optional<std::string> CurlFtpClient::ReadFile(const std::string& remotePath,
+                                                   std::size_t maxBytes) {
+    CURL* curl = Handle_->Curl;
+    const std::string url = Url(remotePath);
+    std::pair<std::string, std::size_t> received{std::string(), maxBytes};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendCapped);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+    const auto restore = [&] {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    };
+    int result = CURLE_OK;
+    try {
+        result = Perform("Reading " + remotePath,
+                         {CURLE_REMOTE_FILE_NOT_FOUND, CURLE_FTP_COULDNT_RETR_FILE,
+                          CURLE_REMOTE_ACCESS_DENIED, // its folder is not there
+                          CURLE_WRITE_ERROR});        // larger than any file of ours
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    if (result != CURLE_OK)
+        return std::nullopt;
+    return std::move(received.first);
 }
 
 void CurlFtpClient::Disconnect() {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace picturon {
@@ -21,13 +22,42 @@ public:
     using Error::Error;
 };
 
-// What the upload needs of an FTP connection; every failure raises an error.
+// The server could not prove who it is: its certificate is not trusted (or not the one
+// accepted for the gallery), or its host key is unknown or has changed. Nothing was sent,
+// the password neither.
+class EUntrustedServer : public Error {
+public:
+    EUntrustedServer(const std::string& message, std::string fingerprint, bool hostKeyChanged)
+        : Error(message), Fingerprint(std::move(fingerprint)), HostKeyChanged(hostKeyChanged) {}
+    // As the gallery pins it; empty when the server showed none.
+    std::string Fingerprint;
+    // A host key other than the one known for the server: never to be accepted here.
+    bool HostKeyChanged;
+};
+
+enum class UploadProtocol { Ftp, Ftps, Sftp };
+
+// How the connection is made and how the server proves who it is: FTP over TLS has its
+// certificate checked against the system's authorities, SFTP its host key against
+// known_hosts; a fingerprint the user accepted for the gallery stands in for either.
+struct ServerTrust {
+    UploadProtocol Protocol = UploadProtocol::Ftp;
+    std::string CertificateFingerprint, HostKeyFingerprint;
+};
+
+// What the upload needs of a connection to the server; every failure raises an error.
 class FtpClient {
 public:
     virtual ~FtpClient() = default;
-    // Connects and logs in. server is "host" or "host:port" (port 21 by default).
+    // Connects and logs in. server is "host" or "host:port" (the protocol's port by default).
     virtual void Connect(const std::string& server, const std::string& user,
-                         const std::string& password, bool passive) = 0;
+                         const std::string& password, bool passive, const ServerTrust& trust) = 0;
+    void Connect(const std::string& server, const std::string& user, const std::string& password,
+                 bool passive) {
+        Connect(server, user, password, passive, {});
+    }
+    // Connects again as the last Connect did, after the connection was lost.
+    virtual void Reconnect() = 0;
     // The folder the login put us in ("/" when the server did not say), absolute.
     virtual std::string LoginFolder() const = 0;
     // Creates the folder at an absolute remote path.
@@ -36,6 +66,14 @@ public:
     // ASCII mode.
     virtual void SendFile(const std::filesystem::path& local, const std::string& remotePath,
                           bool text) = 0;
+    // Sends bytes as a binary file.
+    virtual void SendBytes(const std::string& bytes, const std::string& remotePath) = 0;
+    // A remote file's content; none when it is not there or larger than maxBytes.
+    virtual std::optional<std::string> ReadFile(const std::string& remotePath,
+                                                std::size_t maxBytes) = 0;
+    // Moves a file to its place, replacing the file there.
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
+    virtual void Delete(const std::string& remotePath) = 0;
     virtual void Disconnect() = 0;
     // Asked while a request is under way; true stops it with ETransferCancelled.
     virtual void WatchCancel(std::function<bool()> cancelled) = 0;

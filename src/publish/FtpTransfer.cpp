@@ -15,6 +15,32 @@ std::string Detail(std::string what, const std::string& password) {
 
 } // namespace
 
+FtpTransferRequest TransferRequestFor(const GallerySettings& s, std::filesystem::path localFolder,
+                                      std::filesystem::path logFile, bool showLog) {
+    if (s.Protocol < 0 || s.Protocol > 2)
+        throw Error("The FTP settings name no protocol Picturon knows: the protocol is FTP, "
+                    "FTPS or SFTP.");
+    FtpTransferRequest request;
+    request.Server = s.Server;
+    request.User = s.User;
+    request.Password = s.Password;
+    request.RemoteDirectory = s.RemoteDirectory;
+    request.Passive = s.Passive;
+    request.LocalFolder = std::move(localFolder);
+    request.LogFile = std::move(logFile);
+    request.ShowLog = showLog;
+    request.Trust = {static_cast<UploadProtocol>(s.Protocol), s.CertificateFingerprint,
+                     s.HostKeyFingerprint};
+    return request;
+}
+
+std::string SiteName(const FtpTransferRequest& request) {
+    const char* scheme = request.Trust.Protocol == UploadProtocol::Sftp   ? "sftp://"
+                         : request.Trust.Protocol == UploadProtocol::Ftps ? "ftps://"
+                                                                          : "ftp://";
+    return scheme + request.User + "@" + request.Server;
+}
+
 FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
                                  const Translator& texts, const UploadHooks& hooks) {
     FtpTransferResult result;
@@ -28,10 +54,19 @@ FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& c
         return result;
     }
     try {
-        client.Connect(request.Server, request.User, request.Password, request.Passive);
+        client.Connect(request.Server, request.User, request.Password, request.Passive,
+                       request.Trust);
+        UploadChoices choices;
+        choices.RetryPauses = request.RetryPauses;
+        choices.SendEverything = request.SendEverything;
+        choices.Site = SiteName(request);
         result.Report = UploadGallery(client, request.LocalFolder, *entries,
-                                      request.RemoteDirectory, texts, hooks);
+                                      request.RemoteDirectory, texts, hooks, choices);
         SaveTransferLog(result.Report.Log, request.LogFile);
+    } catch (const EUntrustedServer& e) {
+        result.Problem = e.what();
+        result.UntrustedFingerprint = e.Fingerprint;
+        result.HostKeyChanged = e.HostKeyChanged;
     } catch (const std::exception& e) {
         result.Problem = Detail(e.what(), request.Password);
         if (result.Problem.empty())

@@ -2,13 +2,16 @@
 
 #include "FtpClient.h"
 #include "FtpUpload.h"
+#include "GallerySettings.h"
 #include "ProgressAndCursor.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace picturon {
 
@@ -18,6 +21,11 @@ struct FtpTransferRequest {
     std::filesystem::path LocalFolder; // the folder the create run wrote
     std::filesystem::path LogFile;     // "FTPLog.txt" of the data folder
     bool ShowLog = false;
+    ServerTrust Trust;
+    bool SendEverything = false;
+    // After a lost connection: the pauses before each try to connect again.
+    std::vector<std::chrono::milliseconds> RetryPauses = {
+        std::chrono::seconds(1), std::chrono::seconds(3), std::chrono::seconds(9)};
 };
 
 struct FtpTransferServices {
@@ -37,11 +45,25 @@ struct FtpTransferResult {
     // failed (a server that echoes the password gets it masked).
     std::string Problem;
     bool NothingToSend = false;
+    // The server could not prove who it is: the fingerprint it showed, which the user may
+    // accept for the gallery unless it is a changed host key.
+    std::string UntrustedFingerprint;
+    bool HostKeyChanged = false;
     UploadReport Report;
 };
 
+// The transfer of a gallery's settings; raises an error naming the protocol when the
+// settings name one Picturon does not know.
+FtpTransferRequest TransferRequestFor(const GallerySettings& settings,
+                                      std::filesystem::path localFolder,
+                                      std::filesystem::path logFile, bool showLog);
+
+// Who the transfer went to, for the upload's local record: "ftps://me@host:990".
+std::string SiteName(const FtpTransferRequest& request);
+
 // The transfer without a window, for any thread: connects, uploads the files the last
-// create run wrote into the local folder, saves the log and disconnects.
+// create run wrote into the local folder that the server does not hold yet, saves the
+// log and disconnects.
 FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
                                  const Translator& texts, const UploadHooks& hooks);
 

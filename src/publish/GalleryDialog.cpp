@@ -54,6 +54,7 @@ void GalleryDialog::ReadSettings() {
     const GallerySettings s =
         ReadGallerySettings(S_.State.GalleryIni, S_.Passwords, S_.State.GalleryId);
     S_.View.ShowSettings(s);
+    Pins_ = {s.CertificateFingerprint, s.HostKeyFingerprint};
     TargetChanged(s.TargetDirectory);
     FrameChoiceClick(s.PictureFrame);
     const auto frame = std::find(Frames_.begin(), Frames_.end(), ChooseFrame(Frames_, s.FrameName));
@@ -71,7 +72,7 @@ void GalleryDialog::ReadSettings() {
 bool GalleryDialog::FormClose() {
     if (Working())
         return false;
-    WriteGallerySettings(S_.State.GalleryIni, S_.View.FieldSettings(), S_.Passwords,
+    WriteGallerySettings(S_.State.GalleryIni, WithPins(S_.View.FieldSettings()), S_.Passwords,
                          S_.State.GalleryId);
     S_.Gallery.SaveGallerySettings();
     return true;
@@ -222,12 +223,12 @@ void GalleryDialog::CreateFinished() {
 void GalleryDialog::FtpStartClick() {
     if (Working() || !Created_)
         return;
-    const GallerySettings s = S_.View.FieldSettings();
     // The folder the run wrote, whatever the target field says by now.
-    Upload_ = std::make_shared<UploadJob>(
-        FtpTransferRequest{s.Server, s.User, s.Password, s.RemoteDirectory, s.Passive,
-                           CreatedFolder_, F_.FtpLog, S_.View.ShowLogAfterTransfer()},
-        S_.Texts);
+    FtpTransferRequest request =
+        TransferRequestFor(WithPins(S_.View.FieldSettings()), CreatedFolder_, F_.FtpLog,
+                           S_.View.ShowLogAfterTransfer());
+    request.SendEverything = S_.View.SendEverything();
+    Upload_ = std::make_shared<UploadJob>(std::move(request), S_.Texts);
     Start(Upload_, Uploading_, &GalleryDialogView::SetUploadProgress,
           &GalleryDialog::UploadFinished);
 }
@@ -241,6 +242,18 @@ void GalleryDialog::UploadFinished() {
     const std::shared_ptr<UploadJob> job = std::move(Upload_);
     Uploading_ = false;
     UpdateButtons();
+    const FtpTransferResult& result = job->Result();
+    S_.View.ShowUploadCounts(result.Report.Counts);
+    if (!result.UntrustedFingerprint.empty() && !result.HostKeyChanged &&
+        S_.Ask.ConfirmDefaultNo(S_.Texts.TranslateMessage(result.Problem) + "\n\n" +
+                                Message("Accept it for this gallery and upload again?"))) {
+        // Pinned, the next connection must show exactly this certificate or key.
+        (job->Request().Trust.Protocol == UploadProtocol::Sftp ? Pins_.HostKey
+                                                               : Pins_.Certificate) =
+            result.UntrustedFingerprint;
+        FtpStartClick();
+        return;
+    }
     ReportFtpTransfer(job->Result(), job->Request(), S_.Ask, S_.Texts,
                       [this](const fs::path& file) { S_.View.OpenDocument(file); });
 }

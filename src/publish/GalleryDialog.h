@@ -75,6 +75,12 @@ private:
                void (GalleryDialogView::*showProgress)(int), void (GalleryDialog::*finished)());
     void CreateFinished();
     void UploadFinished();
+    // The settings with the fingerprints accepted for the gallery, which no field shows.
+    GallerySettings WithPins(GallerySettings settings) const {
+        settings.CertificateFingerprint = Pins_.Certificate;
+        settings.HostKeyFingerprint = Pins_.HostKey;
+        return settings;
+    }
 
     Services S_;
     Folders F_;
@@ -88,6 +94,9 @@ private:
     bool Created_ = false; // a run of this opening ended well: the upload may start
     std::filesystem::path CreatedFolder_;
     bool PreviewCreated_ = false;
+    struct {
+        std::string Certificate, HostKey;
+    } Pins_;
 };
 
 } // namespace picturon

@@ -43,6 +43,10 @@ public:
     virtual void ShowSettings(const GallerySettings& settings) = 0;
     virtual GallerySettings FieldSettings() const = 0;
     virtual bool ShowLogAfterTransfer() const = 0;
+    // The upload's "Send everything" box: also the files the server holds already.
+    virtual bool SendEverything() const { return false; }
+    // "3 sent, 226 unchanged, 1 removed" after an upload that reached its end, else empty.
+    virtual void ShowUploadCounts(const std::string& counts) { static_cast<void>(counts); }
 
     virtual void ShowFrameList(const std::vector<std::string>& frames) = 0;
     virtual void SelectFrame(int index) = 0;

@@ -3,12 +3,19 @@
 #include "AsciiText.h"
 #include "Base64.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace picturon {
 
 namespace {
 
 constexpr const char* G = "Gallery";
 constexpr const char* Ftp = "FTP";
+constexpr const char* ProtocolKey = "Protocol";
+constexpr const char* Protocols[] = {"FTP", "FTPS", "SFTP"};
+constexpr const char* CertificateKey = CertificateFingerprintKey;
+constexpr const char* HostKeyKey = HostKeyFingerprintKey;
 constexpr const char* PageStyleKey = "Page style";
 constexpr const char* PhotoDetailsKey = "Photo details";
 
@@ -59,6 +66,14 @@ GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& password
     s.Password = stored ? *stored : Base64Decode(ini.ReadString(Ftp, "Password", ""));
     s.RemoteDirectory = ini.ReadString(Ftp, "Remote Directory", "");
     s.Passive = ini.ReadBool(Ftp, "Passive", false);
+    const std::string protocol = ini.ReadString(Ftp, ProtocolKey, "FTP");
+    const auto known =
+        std::find_if(std::begin(Protocols), std::end(Protocols),
+                     [&](const char* name) { return EqualsIgnoreCase(protocol, name); });
+    s.Protocol =
+        known == std::end(Protocols) ? -1 : static_cast<int>(known - std::begin(Protocols));
+    s.CertificateFingerprint = ini.ReadString(Ftp, CertificateKey, "");
+    s.HostKeyFingerprint = ini.ReadString(Ftp, HostKeyKey, "");
     return s;
 }
 
@@ -110,6 +125,13 @@ void WriteGallerySettings(TMegaIni& ini, const GallerySettings& s, PasswordStore
     ini.WriteString(Ftp, "Remote Directory", s.RemoteDirectory);
     ini.WriteString(Ftp, "User", s.User);
     ini.WriteBool(Ftp, "Passive", s.Passive);
+    // Galleries that never chose keep their settings text as it was; an unknown name stays.
+    if (s.Protocol > 0 || (s.Protocol == 0 && !ini.ReadString(Ftp, ProtocolKey, "").empty()))
+        ini.WriteString(Ftp, ProtocolKey, Protocols[s.Protocol]);
+    for (const auto& [key, value] : {std::pair{CertificateKey, &s.CertificateFingerprint},
+                                     std::pair{HostKeyKey, &s.HostKeyFingerprint}})
+        if (!value->empty() || !ini.ReadString(Ftp, key, "").empty())
+            ini.WriteString(Ftp, key, *value);
 }
 
 } // namespace picturon

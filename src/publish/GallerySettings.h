@@ -41,7 +41,16 @@ struct GallerySettings {
 
     std::string Server, User, Password, RemoteDirectory;
     bool Passive = false;
+    // "Protocol": 0 FTP, 1 FTP over explicit TLS, 2 SFTP; -1 a name Picturon does not know.
+    int Protocol = 0;
+    // Accepted for this gallery though no authority vouches for it ("AB:CD:..."), and the
+    // SFTP server's host key accepted though known_hosts lacks it ("SHA256:...").
+    std::string CertificateFingerprint, HostKeyFingerprint;
 };
+
+// Keys of the "FTP" section that the upload writes itself when the user accepts a server.
+inline constexpr const char* CertificateFingerprintKey = "Certificate fingerprint";
+inline constexpr const char* HostKeyFingerprintKey = "Host key fingerprint";
 
 // Reads every key, with its default, in the order the settings dialog reads them.
 // The password comes from the store; a password still held in the settings text

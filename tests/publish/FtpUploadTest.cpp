@@ -34,6 +34,19 @@ void WriteSite(const fs::path& site,
     fixtures::WriteBytes(site / OutputManifestName, manifest);
 }
 
+// A transfer as the FTP page starts it, for the user "picturon".
+FtpTransferRequest Request(const std::string& server, const std::string& password,
+                           const std::string& remote, bool passive, const fs::path& folder,
+                           const fs::path& log, bool showLog) {
+    GallerySettings settings;
+    settings.Server = server;
+    settings.User = "picturon";
+    settings.Password = password;
+    settings.RemoteDirectory = remote;
+    settings.Passive = passive;
+    return TransferRequestFor(settings, folder, log, showLog);
+}
+
 class FtpUploadTest : public testing::Test {
 protected:
     FtpUploadTest() {
@@ -62,9 +75,11 @@ TEST_F(FtpUploadTest, OnlyTheFilesTheLastRunWroteAreSentEachFolderFirst) {
                               {"index.html", "b"},
                               {"page1/tn_Image1.jpg", "c"},
                               {"page2/tn_Image1.jpg", "d"}});
-    EXPECT_EQ(UploadEntries(dir / "other"),
-              (std::vector<std::string>{"page2/", "page2/Image1.jpg", "index.html", "page1/",
-                                        "page1/tn_Image1.jpg", "page2/tn_Image1.jpg"}));
+    // Pages come after the pictures they show.
+    EXPECT_EQ(
+        UploadEntries(dir / "other"),
+        (std::vector<std::string>{"page2/", "page2/Image1.jpg", "page1/", "page1/tn_Image1.jpg",
+                                  "page2/tn_Image1.jpg", "index.html"}));
     fs::create_directories(dir / "plain");
     fixtures::WriteBytes(dir / "plain" / "index.html", "not written by a run");
     EXPECT_EQ(UploadEntries(dir / "plain"), std::nullopt);
@@ -87,18 +102,21 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
     EXPECT_FALSE(fs::exists(dir / "server/www" / OutputManifestName));
     EXPECT_EQ(log.front(), "*** Starting FTP transfer ***");
     EXPECT_EQ(log.back(), "*** Transfer completed. ***");
+    EXPECT_EQ(log[log.size() - 2], "2 sent, 0 unchanged, 0 removed");
     EXPECT_NE(std::find(log.begin(), log.end(), "Creating directory /www/page1"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "Transferring file /www/page1/Image1.jpg"),
               log.end());
     EXPECT_EQ(progress.back(), 100);
 
-    // A second upload finds the folder there: one error line, the files still replaced.
+    // A second upload sends only what changed, into the folder that is there.
     fixtures::WriteBytes(dir / "site" / "page1" / "Image1.jpg", "new");
     CurlFtpClient again;
     again.Connect(server.Address(), server.User, server.Password, true);
     const auto second = Upload(again, "/www/").Log;
-    EXPECT_NE(std::find(second.begin(), second.end(), "ERROR! Directory could not be created."),
-              second.end());
+    EXPECT_EQ(second, (std::vector<std::string>{"*** Starting FTP transfer ***",
+                                                "Transferring file /www/page1/Image1.jpg",
+                                                "1 sent, 1 unchanged, 0 removed",
+                                                "*** Transfer completed. ***"}));
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/www/page1/Image1.jpg"), "new");
 }
 
@@ -296,8 +314,8 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
         RecordingUi ui;
         FakePrompter prompter;
         std::vector<fs::path> opened;
-        const FtpTransferRequest request{c.server, "picturon",   c.password, "",
-                                         false,    dir / "site", logFile,    true};
+        const FtpTransferRequest request =
+            Request(c.server, c.password, "", false, dir / "site", logFile, true);
         EXPECT_EQ(
             StartFtpTransfer(request, {client, ui, [] { return false; }, prompter, texts,
                                        [&](const fs::path& file) { opened.push_back(file); }}),
@@ -330,7 +348,7 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
     RecordingUi plainUi;
     FakePrompter told;
     EXPECT_FALSE(StartFtpTransfer(
-        {server.Address(), "picturon", "s3cret", "", true, dir / "plain", logFile, false},
+        Request(server.Address(), "s3cret", "", true, dir / "plain", logFile, false),
         {unused, plainUi, {}, told, texts, {}}));
     ASSERT_EQ(told.asked.size(), 1u);
     EXPECT_TRUE(told.asked[0].starts_with("inform: Nothing was sent: the folder holds no gallery "
@@ -340,8 +358,8 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
     CurlFtpClient client;
     RecordingUi ui;
     FakePrompter prompter;
-    StartFtpTransfer({server.Address(), "picturon", "s3cret", "", true, dir / "site",
-                      dir / "missing" / "FTPLog.txt", false},
+    StartFtpTransfer(Request(server.Address(), "s3cret", "", true, dir / "site",
+                             dir / "missing" / "FTPLog.txt", false),
                      {client, ui, {}, prompter, texts, {}});
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_NE(prompter.asked[0].find("missing"), std::string::npos);
@@ -362,8 +380,8 @@ TEST(FtpPublishTest, AGeneratedGalleryArrivesWholeWithTheExpectedLog) {
     RecordingUi ui;
     FakePrompter prompter;
     const Translator texts;
-    StartFtpTransfer({server.Address(), "picturon", "s3cret", "/htdocs/", false, site,
-                      gallery.dir / "FTPLog.txt", false},
+    StartFtpTransfer(Request(server.Address(), "s3cret", "/htdocs/", false, site,
+                             gallery.dir / "FTPLog.txt", false),
                      {client, ui, {}, prompter, texts, {}});
     ASSERT_TRUE(prompter.asked.empty()) << prompter.asked[0];
 
@@ -385,6 +403,7 @@ TEST(FtpPublishTest, AGeneratedGalleryArrivesWholeWithTheExpectedLog) {
                 local.erase(at, 1);
         EXPECT_EQ(fixtures::ReadBytes(gallery.dir / "server/htdocs" / entry), local) << entry;
     }
+    expectedLog += std::to_string(files) + " sent, 0 unchanged, 0 removed\r\n";
     expectedLog += "*** Transfer completed. ***\r\n";
     EXPECT_EQ(fixtures::ReadBytes(gallery.dir / "FTPLog.txt"), expectedLog);
     EXPECT_GT(files, 10);

@@ -4,8 +4,10 @@
 
 #include "AppState.h"
 #include "FakePrompter.h"
+#include "FtpServer.h"
 #include "NumberFields.h"
 #include "PublishHarness.h"
+#include "SecureServers.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -314,6 +316,39 @@ TEST_F(GalleryDialogTest, ClosingWritesEverySettingAndStoresTheDocument) {
     EXPECT_EQ(view.Fields.Title1, "At the lake");
     EXPECT_TRUE(view.FrameChoiceShown);
     EXPECT_EQ(view.SelectedFrame, 1);
+}
+
+TEST_F(GalleryDialogTest, AnAcceptedCertificateIsPinnedForTheGalleryAndUsedAtOnce) {
+    const TestCertificates certificates(dir / "tls");
+    fs::create_directories(dir / "server");
+    FtpServer server(dir / "server", "picturon", "s3cret",
+                     {certificates.Certificate, certificates.Key, {}, 0});
+    GalleryDialog& dialog = Open();
+    Target(dialog, Site().string());
+    view.Fields.Server = server.Address();
+    view.Fields.User = server.User;
+    view.Fields.Password = server.Password;
+    view.Fields.Protocol = 1; // FTP over TLS
+    dialog.CreateStartClick();
+    view.RunJob();
+    ask.asked.clear();
+    ask.confirmAnswers = {true};
+    dialog.FtpStartClick();
+    view.RunJob(); // no authority vouches for the test certificate: asked
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(ask.asked[0].starts_with("confirm: The certificate of 127.0.0.1 cannot be trusted"))
+        << ask.asked[0];
+    EXPECT_NE(ask.asked[0].find("Accept it for this gallery and upload again?"), std::string::npos);
+    view.RunJob(); // accepted: the upload starts again and is not asked about
+    EXPECT_TRUE(std::none_of(ask.asked.begin() + 1, ask.asked.end(),
+                             [](const auto& line) { return line.starts_with("confirm:"); }));
+    EXPECT_TRUE(dialog.FormClose());
+    TMegaIni stored;
+    stored.LoadFromStream(state.Store().LoadGallerySettings(id).value());
+    EXPECT_EQ(stored.ReadString("FTP", "Protocol", ""), "FTPS");
+    EXPECT_TRUE(certificates.Fingerprint.ends_with(
+        stored.ReadString("FTP", "Certificate fingerprint", "none")));
+    EXPECT_EQ(stored.ReadString("FTP", "Host key fingerprint", "none"), "none");
 }
 
 TEST_F(GalleryDialogTest, ABrokenFrameIsReportedAndTheRestOfTheDialogIsPrepared) {

@@ -13,11 +13,26 @@
 class FtpServer {
 public:
     enum class Kind { Working, StallsAfterAMegabyte, StallsAtOnce };
+    struct Options {
+        // Requires TLS on every connection (AUTH TLS) with this certificate, when set.
+        std::filesystem::path Certificate, Key;
+        // Each file received is a line "received <path>" here, when set.
+        std::filesystem::path ReceivedLog;
+        int Port = 0; // a free one
+    };
 
     FtpServer(const std::filesystem::path& root, std::string user, std::string password,
               Kind kind = Kind::Working)
         : User(std::move(user)), Password(std::move(password)), Port(FreePort()),
           Process_(Command(kind, root), Port) {}
+    FtpServer(const std::filesystem::path& root, std::string user, std::string password,
+              const Options& options)
+        : User(std::move(user)), Password(std::move(password)),
+          Port(options.Port ? options.Port : FreePort()),
+          Process_({"/usr/bin/python3", "-c", OptionsScript, std::to_string(Port), root.string(),
+                    User, Password, options.Certificate.string(), options.Key.string(),
+                    options.ReceivedLog.string()},
+                   Port) {}
 
     std::string Address() const { return "127.0.0.1:" + std::to_string(Port); }
 
@@ -53,6 +68,26 @@ authorizer.add_user(user, password, root, perm='elradfmwMT')
 FTPHandler.authorizer = authorizer
 FTPHandler.dtp_handler = StallingDTPHandler
 FTPServer(('127.0.0.1', int(port)), FTPHandler).serve_forever()
+)";
+
+    static constexpr const char* OptionsScript = R"(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.servers import FTPServer
+port, root, user, password, cert, key, log = sys.argv[1:8]
+class Handler(TLS_FTPHandler if cert else FTPHandler):
+    def on_file_received(self, file):
+        if log:
+            with open(log, 'a') as out:
+                out.write('received ' + file + '\n')
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm='elradfmwMT')
+Handler.authorizer = authorizer
+if cert:
+    Handler.certfile, Handler.keyfile = cert, key
+    Handler.tls_control_required = Handler.tls_data_required = True
+FTPServer(('127.0.0.1', int(port)), Handler).serve_forever()
 )";
 
     ServerProcess Process_;

@@ -251,6 +251,7 @@ GallerySettingsDialog::Bindings GallerySettingsDialog::Bound() const {
         {{p.LangSelection, &G::UseLanguage},
          {p.Background, &G::Background},
          {p.UseFrame, &G::PictureFrame},
+         {p.Protocol, &G::Protocol},
          {p.PageStyle, &G::PageStyle}},
         {{p.LangIcon[0], &G::LanguageIcon1}, {p.LangIcon[1], &G::LanguageIcon2}},
         {{p.ColorTop, &G::TopColor},
@@ -298,6 +299,14 @@ GallerySettings GallerySettingsDialog::FieldSettings() const {
 
 bool GallerySettingsDialog::ShowLogAfterTransfer() const {
     return Pages_->ShowFtpLog->isChecked();
+}
+
+bool GallerySettingsDialog::SendEverything() const {
+    return Pages_->SendEverything->isChecked();
+}
+
+void GallerySettingsDialog::ShowUploadCounts(const std::string& counts) {
+    Pages_->FtpCounts->setText(Q(counts));
 }
 
 void GallerySettingsDialog::ShowFrameList(const std::vector<std::string>& frames) {

@@ -58,6 +58,8 @@ public:
     void ShowSettings(const GallerySettings& settings) override;
     GallerySettings FieldSettings() const override;
     bool ShowLogAfterTransfer() const override;
+    bool SendEverything() const override;
+    void ShowUploadCounts(const std::string& counts) override;
     void ShowFrameList(const std::vector<std::string>& frames) override;
     void SelectFrame(int index) override;
     void ShowFrameChoice(bool shown) override;

@@ -300,12 +300,17 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     ftpGrid->addWidget(Passive = f.Check("chbPassive", "Passive mode"), 4, 0, 1, 2);
     ftpGrid->addWidget(ShowFtpLog = f.Check("chbShowFTPLog", "Show log file after transfer"), 5, 0,
                        1, 2);
+    QGroupBox* protocol = nullptr;
+    Protocol = f.Radios("rbxProtocol", "Protocol", {"FTP", "FTPS", "SFTP"}, &protocol);
+    ftpGrid->addWidget(protocol, 6, 0, 1, 2);
     QGroupBox* status = b.Group("gbxFTPStatus", "Status");
     Builder st = b.In(status);
     auto* statusGrid = new QGridLayout(status);
     statusGrid->addWidget(FtpProgress = st.Gauge("gauFTP"), 0, 0, 1, 3);
+    statusGrid->addWidget(SendEverything = st.Check("chbSendEverything", "Send everything"), 1, 0);
     statusGrid->addWidget(FtpStart = st.Button("btnFTPStart", "Start"), 1, 1);
     statusGrid->addWidget(FtpCancel = st.Button("btnFTPCancel", "Cancel"), 1, 2);
+    statusGrid->addWidget(FtpCounts = st.Label("lblFTPCounts", ""), 2, 0, 1, 3);
     statusGrid->setColumnStretch(0, 1);
     Column(page, {ftp, status});
 }

@@ -56,8 +56,11 @@ struct SettingsPages {
 
     QLineEdit *FtpServer, *FtpUser, *FtpPassword, *FtpDirectory;
     QCheckBox *Passive, *ShowFtpLog;
+    QButtonGroup* Protocol; // FTP, FTP over TLS, SFTP
     QProgressBar* FtpProgress;
+    QCheckBox* SendEverything;
     QPushButton *FtpStart, *FtpCancel;
+    QLabel* FtpCounts;
 };
 
 } // namespace picturon::ui
