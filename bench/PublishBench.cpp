@@ -1,6 +1,7 @@
 // Publishes a 72-picture gallery (six pages, both languages) of real photos and
 // compares the time per picture with what libjpeg-turbo alone needs for the same
 // pictures: decoding each photo at its best DCT scale and encoding the three outputs.
+// Then publishes it again with the modern page style (WebP beside JPEG) and compares.
 //   publish_bench PHOTO_FOLDER     (photos of at least 12 megapixels are used)
 #include "BenchFiles.h"
 #include "CreateRun.h"
@@ -68,6 +69,21 @@ int main(int argc, char** argv) {
     CreateRun({{store, "1.5", texts, settings, 6, {}, {}, {}}, {}, {}, {}}).Run();
     const double publish = Seconds(start) * 1000 / 72;
 
+    // The modern page style: WebP beside every JPEG, with the same workers.
+    GallerySettings modern = settings;
+    modern.PageStyle = 1;
+    modern.TargetDirectory = (work / "modern").string();
+    const auto modernStart = Clock::now();
+    CreateRun({{store, "1.5", texts, modern, 6, {}, {}, {}}, {}, {}, {}}).Run();
+    const double publishModern = Seconds(modernStart) * 1000 / 72;
+    const auto bytes = [](const fs::path& folder) {
+        std::uintmax_t total = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                total += entry.file_size();
+        return total;
+    };
+
     // libjpeg-turbo alone: the best-scale decode and the three encodes of every picture.
     const auto reference = Clock::now();
     for (int number = 1; number <= 72; ++number) {
@@ -78,6 +94,10 @@ int main(int argc, char** argv) {
     std::printf("publish: %.1f ms per picture\nlibjpeg-turbo alone: %.1f ms per picture\nratio: "
                 "%.2f (target 1.30)\n",
                 publish, floor, publish / floor);
+    std::printf("modern pages: %.1f ms per picture, %.2f x classic (target at most 1.40)\n"
+                "bytes written: classic %ju, modern %ju\n",
+                publishModern, publishModern / publish, bytes(work / "site"),
+                bytes(work / "modern"));
     fs::remove_all(work);
     return 0;
 }

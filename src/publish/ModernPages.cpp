@@ -16,8 +16,9 @@ namespace {
 
 // Pictures in the first row load at once; those further down as they come into view.
 constexpr int EagerPictures = 4;
-// The grid's column on a phone and on wider screens, for the browser's choice of file.
-constexpr const char* TileSizes = "(max-width: 34rem) calc(100vw - 1.5rem), 20rem";
+// The grid's column on a phone (two columns) and on wider screens, for the browser's
+// choice of file.
+constexpr const char* TileSizes = "(max-width: 40rem) 50vw, 20rem";
 
 std::string Attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + value + "\"";

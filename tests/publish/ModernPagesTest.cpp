@@ -178,3 +178,21 @@ TEST(ColorContrastTest, RatiosAndTheReadableTextColour) {
     EXPECT_EQ(TextColorOn({0, 0, 128}), (Rgb{255, 255, 255}));
     EXPECT_EQ(CssColor({255, 0, 16}), "#ff0010");
 }
+
+TEST_F(ModernPagesTest, PublishedPicturesCarryNoneOfThePhotosMetadata) {
+    // A phone photo turned by its EXIF block: the files are upright and the block is gone.
+    const std::string photo =
+        fixtures::WithExifOrientation(EncodeJpeg(fixtures::Pattern(60, 40), 95), 6);
+    store.StorePictureRow(id, 1, photo, "");
+    settings.PhotoDetails = true; // the block says nothing worth a line
+    ASSERT_TRUE(Run().empty());
+    for (const char* file : {"page1/Image1.jpg", "page1/Image1_org.jpg"}) {
+        const std::string bytes = Page(file);
+        EXPECT_EQ(bytes.find("Exif"), std::string::npos) << file;
+        EXPECT_EQ(ReadJpegHeader(bytes).Width, 40) << file;
+    }
+    EXPECT_EQ(ReadWebpSize(Page("page1/Image1_org.webp")).Width, 40);
+    const std::string index = Page("index.html");
+    const std::string details = "class=\"details\">"; // the viewer's, and no picture's
+    EXPECT_EQ(index.find(details), index.rfind(details));
+}
