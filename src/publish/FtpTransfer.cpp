@@ -62,6 +62,8 @@ FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& c
         choices.Site = SiteName(request);
         result.Report = UploadGallery(client, request.LocalFolder, *entries,
                                       request.RemoteDirectory, texts, hooks, choices);
+        for (auto& line : result.Report.Log)
+            line = Detail(line, request.Password);
         SaveTransferLog(result.Report.Log, request.LogFile);
     } catch (const EUntrustedServer& e) {
         result.Problem = e.what();

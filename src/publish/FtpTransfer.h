@@ -25,7 +25,7 @@ struct FtpTransferRequest {
     bool SendEverything = false;
     // After a lost connection: the pauses before each try to connect again.
     std::vector<std::chrono::milliseconds> RetryPauses = {
-        std::chrono::seconds(1), std::chrono::seconds(3), std::chrono::seconds(9)};
+        std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(4)};
 };
 
 struct FtpTransferServices {

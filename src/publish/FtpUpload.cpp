@@ -237,7 +237,7 @@ UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
             }
         } catch (const ETransferCancelled&) {
             report.Cancelled = true;
-        } catch (const EConnectionLost&) {
+        } catch (const EConnectionLost& lost) {
             bool again = false;
             while (!again && retries < choices.RetryPauses.size()) {
                 const auto pause = choices.RetryPauses[retries++];
@@ -262,6 +262,7 @@ UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
             if (report.Cancelled)
                 break;
             report.ConnectionLost = true;
+            report.Log.push_back(lost.what()); // why: a time-out, a refused connection
             report.Log.push_back(
                 folder
                     ? texts.LangText("Messages", "ERROR! Directory could not be created.")

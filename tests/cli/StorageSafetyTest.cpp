@@ -545,11 +545,14 @@ TEST_F(StorageSafetyTest, AKilledOrCutOffUploadIsCompletedByTheNextRun) {
     int killedMidway = 0, cutMidway = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
-        fs::remove_all(root / "page1"); // so that a run always has work to do
+        // So that a run always has work to do: files gone from the server behind the
+        // upload's back, which only sending everything puts back.
+        fs::remove_all(root / "page1");
         const auto delay = KillDelay(uploadTime);
         const bool cutOff = k % 3 == 2; // the server goes away instead
         {
-            ChildProcess child({Command({"upload", id}), dir / "out", dir / "err", std::nullopt});
+            ChildProcess child(
+                {Command({"upload", id, "--all"}), dir / "out", dir / "err", std::nullopt});
             std::this_thread::sleep_for(delay);
             if (cutOff) {
                 server.reset();
@@ -563,7 +566,7 @@ TEST_F(StorageSafetyTest, AKilledOrCutOffUploadIsCompletedByTheNextRun) {
                 killedMidway += child.Wait() == 128 + SIGKILL;
             }
         }
-        Ok({"upload", id});
+        Ok({"upload", id, "--all"});
         expectWholeOnServer();
     }
     std::cout << "[ figures  ] " << kills << " interrupted uploads (" << killedMidway

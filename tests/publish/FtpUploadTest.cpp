@@ -173,6 +173,7 @@ TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
                                   " files sent; connection lost");
     EXPECT_EQ(report.Log.back(), report.Summary);
     EXPECT_EQ(report.Log[report.Log.size() - 2].rfind("ERROR! ", 0), 0u);
+    EXPECT_NE(report.Log[report.Log.size() - 3].find("bgPic.jpg"), std::string::npos);
     // Nothing was tried after the stalled entry.
     const auto tried = std::count_if(report.Log.begin(), report.Log.end(), [](const auto& line) {
         return line.rfind("Transferring file", 0) == 0 || line.rfind("Creating directory", 0) == 0;
@@ -290,7 +291,7 @@ TEST_F(FtpUploadTest, AFileGoneIsAnErrorLineAndAServerGoneEndsTheUpload) {
     EXPECT_TRUE(report.ConnectionLost);
     EXPECT_EQ(report.Log.back(), std::to_string(report.Files - 2) + " of " +
                                      std::to_string(report.Files) + " files sent; connection lost");
-    EXPECT_EQ(report.Log.size(), 1 + entries.size() + 2 + 1);
+    EXPECT_EQ(report.Log.size(), 1 + entries.size() + 2 + 1 + 1); // and why it was lost
 }
 
 TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFailed) {
