@@ -76,10 +76,12 @@ int main(int argc, char** argv) {
     const auto modernStart = Clock::now();
     CreateRun({{store, "1.5", texts, modern, 6, {}, {}, {}}, {}, {}, {}}).Run();
     const double publishModern = Seconds(modernStart) * 1000 / 72;
-    const auto bytes = [](const fs::path& folder) {
+    // What a folder holds, or its files of one kind.
+    const auto bytes = [](const fs::path& folder, const std::string& extension = "") {
         std::uintmax_t total = 0;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() &&
+                (extension.empty() || entry.path().extension() == extension))
                 total += entry.file_size();
         return total;
     };
@@ -95,9 +97,10 @@ int main(int argc, char** argv) {
                 "%.2f (target 1.30)\n",
                 publish, floor, publish / floor);
     std::printf("modern pages: %.1f ms per picture, %.2f x classic (target at most 1.40)\n"
-                "bytes written: classic %ju, modern %ju\n",
+                "bytes written: classic %ju, modern %ju (WebP %ju, which browsers that show "
+                "WebP load instead of the JPEGs)\n",
                 publishModern, publishModern / publish, bytes(work / "site"),
-                bytes(work / "modern"));
+                bytes(work / "modern"), bytes(work / "modern", ".webp"));
     fs::remove_all(work);
     return 0;
 }

@@ -299,8 +299,9 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
     if (line.Has("--force"))
         inputs.Confirm = [](const std::string&) { return true; };
     std::vector<std::string> problems;
+    CreateRun run(std::move(inputs));
     try {
-        problems = CreateRun(std::move(inputs)).Run();
+        problems = run.Run();
     } catch (const EForeignTargetFolder& e) {
         throw Error(std::string(e.what()) +
                     " Add --force to write the gallery into it anyway, replacing only files "
@@ -312,6 +313,8 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
     session.Progress.Finish();
     for (const auto& problem : problems)
         io.Err << "picturon-cli: " << problem << "\n";
+    for (const auto& remark : run.Warnings())
+        io.Err << "picturon-cli: warning: " << remark << "\n";
     io.Out << settings.TargetDirectory << "\n";
     return 0;
 }

@@ -12,21 +12,22 @@ void CreateJob::Run(const std::function<void(int percent)>& progress) {
     try {
         TSQLiteDatabase db(In_.DatabasePath);
         GalleryStore store(db);
-        LeftOut_ = CreateRun({{store,
-                               In_.GalleryId,
-                               In_.Texts,
-                               In_.Settings,
-                               In_.PageCount,
-                               In_.FramesFolder,
-                               FlagsFromFolder(In_.FlagsFolder),
-                               {}},
-                              progress,
-                              {},
-                              In_.HomeFolder,
-                              In_.DataFolder,
-                              [this](const std::string&) { return In_.WriteAmongOtherFiles; },
-                              [this] { return CancelRequested(); }})
-                       .Run();
+        CreateRun run({{store,
+                        In_.GalleryId,
+                        In_.Texts,
+                        In_.Settings,
+                        In_.PageCount,
+                        In_.FramesFolder,
+                        FlagsFromFolder(In_.FlagsFolder),
+                        {}},
+                       progress,
+                       {},
+                       In_.HomeFolder,
+                       In_.DataFolder,
+                       [this](const std::string&) { return In_.WriteAmongOtherFiles; },
+                       [this] { return CancelRequested(); }});
+        LeftOut_ = run.Run();
+        Warnings_ = run.Warnings();
         Result_ = Outcome::Done;
     } catch (const ECreateCancelled&) {
         Result_ = Outcome::Cancelled;

@@ -40,6 +40,8 @@ public:
     const std::string& Problem() const { return Problem_; }
     // Pictures left out, each once.
     const std::vector<std::string>& LeftOut() const { return LeftOut_; }
+    // What the pages warn about.
+    const std::vector<std::string>& Warnings() const { return Warnings_; }
     // The index page of the first language written.
     std::filesystem::path IndexPage() const;
 
@@ -47,7 +49,7 @@ private:
     Inputs In_;
     Outcome Result_ = Outcome::Running;
     std::string Problem_;
-    std::vector<std::string> LeftOut_;
+    std::vector<std::string> LeftOut_, Warnings_;
 };
 
 } // namespace picturon

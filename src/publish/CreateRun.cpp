@@ -118,6 +118,7 @@ std::vector<std::string> CreateRun::Run() {
         In_.Progress(100);
     if (s.Autostart && In_.OpenPage)
         In_.OpenPage(target / IndexFileName(s.UseLanguage == 2 ? 2 : 1));
+    Warnings_ = generator.Warnings();
     return generator.Problems();
 }
 

@@ -52,6 +52,8 @@ public:
 
     // Returns what was left out (rows without a stored picture), one line each.
     std::vector<std::string> Run();
+    // After a run: what the pages warn about (colours hard to read and the like).
+    const std::vector<std::string>& Warnings() const { return Warnings_; }
 
     // Whether a run into target would ask first: the folder holds files and no manifest.
     static bool NeedsConfirmation(const std::filesystem::path& target);
@@ -60,6 +62,7 @@ private:
     void CheckTarget(const std::filesystem::path& target) const;
 
     Inputs In_;
+    std::vector<std::string> Warnings_;
 };
 
 } // namespace picturon

@@ -203,6 +203,11 @@ void GalleryDialog::CreateFinished() {
             leftOut += "\n" + S_.Texts.TranslateMessage(line);
         if (!leftOut.empty())
             S_.Ask.Inform(Message("Some pictures were left out:") + leftOut, "");
+        std::string remarks;
+        for (const auto& line : job->Warnings())
+            remarks += "\n" + line;
+        if (!remarks.empty())
+            S_.Ask.Inform(Message("The pages were written with these remarks:") + remarks, "");
         if (PreviewCreated_)
             S_.View.OpenDocument(job->IndexPage());
         break;

@@ -45,12 +45,14 @@ ModernPages::ModernPages(const PageGenerator::Inputs& inputs, OutputFolder& outp
         if (s.UseLanguage == 3 - language)
             continue; // not published
         const std::string& name = language == 1 ? s.Language1 : s.Language2;
-        if (LanguageOfName(name).Code.empty())
-            Warnings_.push_back("The modern pages of language " + Number(language) +
-                                " cannot tell browsers and screen readers their language: \"" +
-                                name +
-                                "\" is no language name Picturon knows. Type its code (such as "
-                                "\"en\" or \"de\") as the language's name.");
+        if (!LanguageOfName(name).Code.empty())
+            continue;
+        Warnings_.push_back(
+            "The modern pages of language " + Number(language) +
+            " cannot tell browsers and screen readers their language: " +
+            (name.empty() ? std::string("it has no name")
+                          : "\"" + name + "\" is no language name Picturon knows") +
+            ". Type its name or code (such as \"English\" or \"en\") as the language's name.");
     }
 }
 

@@ -225,9 +225,11 @@ std::vector<std::string> PageGenerator::Problems() const {
     for (const auto& problem : Export_.Problems())
         if (std::find(problems.begin(), problems.end(), problem) == problems.end())
             problems.push_back(problem);
-    if (Modern_)
-        problems.insert(problems.end(), Modern_->Warnings().begin(), Modern_->Warnings().end());
     return problems;
+}
+
+std::vector<std::string> PageGenerator::Warnings() const {
+    return Modern_ ? Modern_->Warnings() : std::vector<std::string>();
 }
 
 void PageGenerator::GeneratePage(int page, int language) {

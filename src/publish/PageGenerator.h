@@ -47,9 +47,10 @@ public:
     std::vector<std::string> PageLines(int page, int language);
 
     std::filesystem::path Target() const { return Target_; }
-    // What was left out, each picture once though both languages of its page met it, and
-    // what the modern pages warn about.
+    // What was left out, each picture once though both languages of its page met it.
     std::vector<std::string> Problems() const;
+    // What the modern pages warn about: colours hard to read, languages without a code.
+    std::vector<std::string> Warnings() const;
     static std::string PageFileName(int page, int language);
 
 private:

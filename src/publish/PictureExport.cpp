@@ -8,6 +8,8 @@
 #include "WholeNumber.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace picturon {
 
@@ -88,18 +90,17 @@ PictureExport::SlotFiles PictureExport::MakeSlotFiles(const SlotSource& source, 
         if (pictures && Modern_) {
             // Unpadded, so the page's grid and viewer size them; the page picture is made
             // from the enlarged one in memory.
-            FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),
-                    static_cast<unsigned>(BigHeight_));
-            files.Big = picture.WithQuality(Quality_).SaveToBytes();
-            files.BigWebp = EncodeWebp(*picture.Raster(), Quality_, WebpEffort);
-            files.Size.BigWidth = picture.Width();
-            files.Size.BigHeight = picture.Height();
-            FitJpeg(picture, picture, static_cast<unsigned>(SmallWidth_),
-                    static_cast<unsigned>(SmallHeight_));
-            files.Page = picture.WithQuality(Quality_).SaveToBytes();
-            files.PageWebp = EncodeWebp(*picture.Raster(), Quality_, WebpEffort);
-            files.Size.PageWidth = picture.Width();
-            files.Size.PageHeight = picture.Height();
+            const auto fit = [&](int width, int height, std::string& jpeg, std::string& webp) {
+                FitJpeg(picture, picture, static_cast<unsigned>(width),
+                        static_cast<unsigned>(height));
+                jpeg = picture.WithQuality(Quality_).SaveToBytes();
+                webp = EncodeWebp(*picture.Raster(), Quality_, WebpEffort);
+                return std::pair{picture.Width(), picture.Height()};
+            };
+            std::tie(files.Size.BigWidth, files.Size.BigHeight) =
+                fit(BigWidth_, BigHeight_, files.Big, files.BigWebp);
+            std::tie(files.Size.PageWidth, files.Size.PageHeight) =
+                fit(SmallWidth_, SmallHeight_, files.Page, files.PageWebp);
         } else if (pictures) {
             // The page picture is made from the enlarged one in memory, never decoded again.
             FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),

@@ -257,6 +257,22 @@ TEST_F(GalleryDialogTest, ARunEnablesTheUploadReportsEachLeftOutPictureOnceAndOp
                   "inform: Some pictures were left out:\nPicture 3 has no stored picture."});
 }
 
+TEST_F(GalleryDialogTest, RemarksOnTheModernPagesAreShownApartFromLeftOutPictures) {
+    GalleryDialog& dialog = Open();
+    Target(dialog, Site().string());
+    view.Fields.PageStyle = 1;
+    view.Fields.TopColor = 0x202020;
+    view.Fields.Language1 = "English";
+    view.Fields.UseLanguage = 1;
+    dialog.CreateStartClick();
+    view.RunJob();
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_EQ(ask.asked[0].rfind(
+                  "inform: The pages were written with these remarks:\nThe top colour #202020", 0),
+              0u)
+        << ask.asked[0];
+}
+
 TEST_F(GalleryDialogTest, AFailedRunLeavesTheUploadAsItWasAndACancelledOneSaysSo) {
     GalleryDialog& dialog = Open();
     fixtures::WriteBytes(dir / "file", "not a folder");

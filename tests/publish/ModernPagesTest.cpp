@@ -144,7 +144,9 @@ TEST_F(ModernPagesTest, ColoursHardToReadAndUnknownLanguagesAreReported) {
     settings.TopColor = 0x202020;  // dark grey
     settings.LeftColor = 0x00FFFF; // yellow: black reads well
     settings.Language2 = "Klingon";
-    const auto warnings = Run();
+    CreateRun run({Inputs(), {}, {}, dir / "home"});
+    EXPECT_TRUE(run.Run().empty()); // nothing was left out
+    const auto& warnings = run.Warnings();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_TRUE(Holds(warnings[0], "top colour #202020")) << warnings[0];
     EXPECT_TRUE(Holds(warnings[0], "white text")) << warnings[0];
