@@ -310,7 +310,8 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     statusGrid->addWidget(SendEverything = st.Check("chbSendEverything", "Send everything"), 1, 0);
     statusGrid->addWidget(FtpStart = st.Button("btnFTPStart", "Start"), 1, 1);
     statusGrid->addWidget(FtpCancel = st.Button("btnFTPCancel", "Cancel"), 1, 2);
-    statusGrid->addWidget(FtpCounts = st.Label("lblFTPCounts", ""), 2, 0, 1, 3);
+    // What the last upload did, in the program's words: no caption to translate.
+    statusGrid->addWidget(FtpCounts = new QLabel(status), 2, 0, 1, 3);
     statusGrid->setColumnStretch(0, 1);
     Column(page, {ftp, status});
 }
