@@ -6,6 +6,7 @@
 #include "MegaIni.h"
 #include "SQLiteDatabase.h"
 #include "SecretServiceSession.h"
+#include "SecureServers.h"
 #include "TempDir.h"
 
 #include <cstring>
@@ -150,6 +151,50 @@ TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
     EXPECT_EQ(wrong.Err.rfind("picturon-cli: FTP server connection failed.", 0), 0u) << wrong.Err;
     EXPECT_EQ(wrong.Err.find("wrong"), std::string::npos) << wrong.Err;
     Ok({"upload", "Trip", "--password-stdin"}, server.Password + "\n");
+}
+
+TEST_F(CliTest, AnSftpUploadShowsAnUnknownHostKeyAndKeepsItOnceAccepted) {
+    if (const std::string why = SshServer::Unusable(); !why.empty())
+        GTEST_SKIP() << why;
+    SshServer server(dir / "ssh", "s3cret");
+    fs::create_directories(dir / "remote");
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "User", server.User});
+    Ok({"set", "Trip", "FTP", "Remote Directory", (dir / "remote").string() + "/"});
+    EXPECT_EQ(Cli({"set", "Trip", "FTP", "Protocol", "SCP"}).Status, 1);
+    Ok({"set", "Trip", "FTP", "Protocol", "sftp"});
+    Ok({"create", "Trip"});
+    // A home of its own: the user's known_hosts stays out of it.
+    const std::vector<std::string> home = {"/usr/bin/env", "HOME=" + (dir / "home").string()};
+    const std::string password = server.Password + "\n";
+
+    const Result unknown = Cli({"upload", "Trip", "--password-stdin"}, password, home);
+    EXPECT_EQ(unknown.Status, 1);
+    EXPECT_NE(
+        unknown.Err.find("The host key of 127.0.0.1 is not known. Its SHA-256 fingerprint is " +
+                         server.Fingerprint()),
+        std::string::npos)
+        << unknown.Err;
+    EXPECT_NE(unknown.Err.find("--accept-new"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "remote/index.html"));
+
+    const Result accepted =
+        Cli({"upload", "Trip", "--password-stdin", "--accept-new"}, password, home);
+    EXPECT_EQ(accepted.Status, 0) << accepted.Err;
+    EXPECT_NE(accepted.Err.find("accepted the host key"), std::string::npos) << accepted.Err;
+    EXPECT_NE(accepted.Out.find(" sent, 0 unchanged, 0 removed\r\n"), std::string::npos);
+    EXPECT_EQ(fixtures::ReadBytes(dir / "remote/page1/Image1.jpg"),
+              fixtures::ReadBytes(dir / "site/page1/Image1.jpg"));
+    EXPECT_NE(Ok({"show", "Trip"}).find("Host key fingerprint=" + server.Fingerprint()),
+              std::string::npos);
+
+    // Pinned now; and nothing changed, so nothing is sent.
+    const Result again = Cli({"upload", "Trip", "--password-stdin"}, password, home);
+    EXPECT_EQ(again.Status, 0) << again.Err;
+    EXPECT_NE(again.Out.find("\r\n0 sent, "), std::string::npos) << again.Out;
 }
 
 TEST_F(CliTest, RotateAndFlipTurnStoredPicturesWithoutLoss) {
