@@ -38,7 +38,8 @@ public:
         Add(ifd, tag, EXIF_FORMAT_SHORT, 1, bytes, 2);
     }
 
-    std::string Jpeg() const {
+    // With a comment before the block, as some programs write them.
+    std::string Jpeg(bool commentFirst = false) const {
         unsigned char* block = nullptr;
         unsigned int size = 0;
         exif_data_save_data(Data_, &block, &size);
@@ -46,7 +47,8 @@ public:
         std::free(block);
         const std::size_t length = payload.size() + 2;
         const std::string jpeg = EncodeJpeg(fixtures::Pattern(32, 24), 90);
-        return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
+        const std::string comment = commentFirst ? std::string("\xFF\xFE\0\6LGPL", 8) : "";
+        return jpeg.substr(0, 2) + comment + "\xFF\xE1" + static_cast<char>(length >> 8) +
                static_cast<char>(length & 0xFF) + payload + jpeg.substr(2);
     }
 
@@ -87,9 +89,10 @@ TEST(PhotoDetailsTest, TheCameraLineLeavesOutPositionAndSerialNumbers) {
     photo.Rational(EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE, 52, 1);
     photo.Text(EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE_REF, "N");
 
-    EXPECT_EQ(PhotoDetailsLine(photo.Jpeg()),
-              "NIKON CORPORATION D750 · 50mm f/1.8 · 50 mm · 1/250 s · f/5.6 · ISO 400 · "
-              "2024-05-01");
+    const std::string line = "NIKON CORPORATION D750 · 50mm f/1.8 · 50 mm · 1/250 s · f/5.6 · "
+                             "ISO 400 · 2024-05-01";
+    EXPECT_EQ(PhotoDetailsLine(photo.Jpeg()), line);
+    EXPECT_EQ(PhotoDetailsLine(photo.Jpeg(true)), line);
 }
 
 TEST(PhotoDetailsTest, WhatIsMissingOrOddIsLeftOut) {

@@ -60,11 +60,19 @@
     if (links.length > 1) { preload(current + 1); preload(current - 1); }
   }
 
+  // While the viewer is open the page behind it is out of reach, for screen readers too.
+  function setPageInert(inert) {
+    Array.prototype.forEach.call(document.body.children, function (child) {
+      if (child !== viewer && child.tagName !== 'SCRIPT') child.inert = inert;
+    });
+  }
+
   function open(i) {
     if (viewer.hidden) {
       opener = document.activeElement;
       viewer.hidden = false;
       root.classList.add('viewing');
+      setPageInert(true);
     }
     show(i);
     closeButton.focus();
@@ -75,6 +83,7 @@
     var back = opener && opener !== document.body && document.contains(opener) ? opener : links[current];
     viewer.hidden = true;
     root.classList.remove('viewing');
+    setPageInert(false);
     address('');
     current = -1;
     opener = null;
