@@ -220,6 +220,7 @@ UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
             continue;
         const std::string shown = JoinRemotePath(remoteDirectory, entry);
         const std::string remote = JoinRemotePath(target, entry);
+        const std::string temporary = JoinRemotePath(target, TemporaryName(entry));
         try {
             if (folder) {
                 report.Log.push_back(texts.LangText("Messages", "Creating directory") + " " +
@@ -227,7 +228,6 @@ UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
                 client.MakeDirectory(remote);
             } else {
                 report.Log.push_back(texts.LangText("Messages", "Transferring file") + " " + shown);
-                const std::string temporary = JoinRemotePath(target, TemporaryName(entry));
                 client.SendFile(localFolder / entry, temporary, IsPage(entry));
                 client.Rename(temporary, remote);
                 if (!local[entry].Hash.empty())
@@ -272,6 +272,13 @@ UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
                 folder
                     ? texts.LangText("Messages", "ERROR! Directory could not be created.")
                     : texts.LangText("Messages", "ERROR! Could not transfer file") + " " + shown);
+            // What a full disk or a refused write left under the temporary name goes.
+            if (!folder) {
+                try {
+                    client.Delete(temporary);
+                } catch (const Error&) {
+                }
+            }
         }
     }
     bool renewed = false;
