@@ -365,6 +365,33 @@ TEST(IncrementalUploadTest, ANewTitleSendsOnlyTheChangedPagesAndARemovedPictureG
         EXPECT_FALSE(entry.path().string().ends_with(".picturon-part")) << entry.path();
 }
 
+TEST(IncrementalUploadTest, ARefusedWriteNamesTheFileAndTheRestArrives) {
+    CreatedGallery created;
+    const fs::path dir = created.gallery.dir.Path();
+    fs::create_directories(dir / "server/page2");
+    FtpServer::Options options;
+    options.ReadOnly = "page2";
+    FtpServer server(dir / "server", "picturon", "s3cret", options);
+    CurlFtpClient client;
+    client.Connect(server.Address(), server.User, server.Password, false);
+    const auto report = Upload(client, created.gallery.Site(), "");
+    EXPECT_FALSE(report.ConnectionLost);
+    EXPECT_EQ(report.Log.back(), "*** Transfer completed. ***");
+    for (const auto& [file, bytes] : created.Files()) {
+        const bool refused = file.starts_with("page2/");
+        EXPECT_EQ(std::count(report.Log.begin(), report.Log.end(),
+                             "ERROR! Could not transfer file " + file),
+                  refused ? 1 : 0)
+            << file;
+        EXPECT_EQ(fs::exists(dir / "server" / file), !refused) << file;
+    }
+    // Only what arrived is in the manifest: the next upload tries the rest again.
+    client.Connect(server.Address(), server.User, server.Password, false);
+    const auto again = Upload(client, created.gallery.Site(), "");
+    EXPECT_GT(again.Files, 0);
+    EXPECT_EQ(again.Sent, 0);
+}
+
 TEST(IncrementalUploadTest, AServerKilledMidwayIsWaitedForOrTheNextUploadCompletesTheGallery) {
     CreatedGallery created;
     const fs::path dir = created.gallery.dir.Path();

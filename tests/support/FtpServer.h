@@ -19,6 +19,8 @@ public:
         // Each file received is a line "received <path>" here, when set.
         std::filesystem::path ReceivedLog;
         int Port = 0; // a free one
+        // A folder below the root where the user may read but not write, when set.
+        std::string ReadOnly = {};
     };
 
     FtpServer(const std::filesystem::path& root, std::string user, std::string password,
@@ -31,7 +33,7 @@ public:
           Port(options.Port ? options.Port : FreePort()),
           Process_({"/usr/bin/python3", "-c", OptionsScript, std::to_string(Port), root.string(),
                     User, Password, options.Certificate.string(), options.Key.string(),
-                    options.ReceivedLog.string()},
+                    options.ReceivedLog.string(), options.ReadOnly},
                    Port) {}
 
     std::string Address() const { return "127.0.0.1:" + std::to_string(Port); }
@@ -75,7 +77,7 @@ import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
-port, root, user, password, cert, key, log = sys.argv[1:8]
+port, root, user, password, cert, key, log, readonly = sys.argv[1:9]
 class Handler(TLS_FTPHandler if cert else FTPHandler):
     def on_file_received(self, file):
         if log:
@@ -83,6 +85,8 @@ class Handler(TLS_FTPHandler if cert else FTPHandler):
                 out.write('received ' + file + '\n')
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm='elradfmwMT')
+if readonly:
+    authorizer.override_perm(user, root + '/' + readonly, 'elr', recursive=True)
 Handler.authorizer = authorizer
 if cert:
     Handler.certfile, Handler.keyfile = cert, key
