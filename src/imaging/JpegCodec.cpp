@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
+#include "ExifBlock.h"
 #include "ImageError.h"
 
 #include <csetjmp>
@@ -78,8 +79,11 @@ struct Compressor {
 };
 
 int ExifOrientation(std::string_view bytes) {
-    ExifData* exif = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                             static_cast<unsigned int>(bytes.size()));
+    const std::string_view block = ExifBlock(bytes);
+    if (block.empty())
+        return 1;
+    ExifData* exif = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(block.data()),
+                                             static_cast<unsigned int>(block.size()));
     if (!exif)
         return 1;
     int orientation = 1;

@@ -1,5 +1,7 @@
 #include "PhotoDetails.h"
 
+#include "ExifBlock.h"
+
 #include <cmath>
 #include <cstdio>
 #include <libexif/exif-data.h>
@@ -64,27 +66,6 @@ private:
     ExifData* Data_;
     ExifByteOrder Order_;
 };
-
-// The EXIF block of a JPEG ("Exif\0\0" and what follows), found by walking its segments:
-// libexif's own search stops at segments it does not know, such as a comment.
-std::string_view ExifBlock(std::string_view jpeg) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[at]); };
-    if (jpeg.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8)
-        return {};
-    for (std::size_t at = 2; at + 4 <= jpeg.size() && byte(at) == 0xFF;) {
-        const unsigned char marker = byte(at + 1);
-        if (marker == 0xDA || marker == 0xD9) // the picture data: no more metadata
-            break;
-        const std::size_t length = byte(at + 2) << 8 | byte(at + 3);
-        if (length < 2 || at + 2 + length > jpeg.size())
-            break;
-        const std::string_view body = jpeg.substr(at + 4, length - 2);
-        if (marker == 0xE1 && body.starts_with(std::string_view("Exif\0\0", 6)))
-            return body;
-        at += 2 + length;
-    }
-    return {};
-}
 
 std::string Format(const char* format, double value) {
     char text[32];

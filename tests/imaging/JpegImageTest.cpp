@@ -123,6 +123,11 @@ TEST(JpegImageTest, ExifOrientationGivesUprightSizesAndPixels) {
     EXPECT_LT(upright.PixelColor(17, 2).R, 40); // turned clockwise: now top right
     EXPECT_GT(upright.PixelColor(2, 2).R, 200);
     EXPECT_EQ(jpeg.SaveToBytes(), stored);
+    // Behind a comment segment, as some programs write it, the block still turns it.
+    TJPEGImage commented;
+    commented.LoadFromBytes(stored.substr(0, 2) + std::string("\xFF\xFE\0\4hi", 6) +
+                            stored.substr(2));
+    EXPECT_EQ(commented.Orientation(), 6);
 
     TJPEGImage thumb;
     FitJpeg(jpeg, thumb, 10, 10);
