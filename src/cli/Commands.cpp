@@ -235,6 +235,9 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
                !EqualsIgnoreCase(value, "FTP") && !EqualsIgnoreCase(value, "FTPS") &&
                !EqualsIgnoreCase(value, "SFTP")) {
         throw Error("Protocol is FTP, FTPS (FTP over TLS) or SFTP, not \"" + value + "\"");
+    } else if (EqualsIgnoreCase(section, "Gallery") && EqualsIgnoreCase(key, "Page style") &&
+               !EqualsIgnoreCase(value, "Classic") && !EqualsIgnoreCase(value, "Modern")) {
+        throw Error("Page style is Classic or Modern, not \"" + value + "\"");
     } else if (EqualsIgnoreCase(section, "Gallery") && key == "LastPage") {
         // The page count is the editor's: it shows that many pages, never fewer than hold
         // pictures.

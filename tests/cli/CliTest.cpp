@@ -259,6 +259,9 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
         {{"flip", "Trip", "x", "vertical"}, 2, "NUM needs a picture number from 1 to 72"},
         {{"rotate", "Trip", "9", "left"}, 1, "\"Trip\" has no picture 9"},
         {{"create", "Trip", "--jobs", "0"}, 2, "--jobs needs a number of threads"},
+        {{"set", "Trip", "Gallery", "Page style", "Fancy"},
+         1,
+         "Page style is Classic or Modern, not \"Fancy\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.message);
