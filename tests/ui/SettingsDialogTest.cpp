@@ -217,6 +217,7 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
         QTest::keyClicks(p.SmallWidth, "0");
         p.Maximized->click();
         p.PageStyle->button(1)->click();
+        p.Protocol->button(2)->click(); // SFTP
     });
 
     const TMegaIni stored = Stored();
@@ -231,6 +232,7 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
     EXPECT_EQ(stored.ReadString("Gallery", "Max small width", ""), "510");
     EXPECT_TRUE(stored.ReadBool("Gallery", "Maximized", false));
     EXPECT_EQ(stored.ReadString("Gallery", "Page style", ""), "Modern");
+    EXPECT_EQ(stored.ReadString("FTP", "Protocol", ""), "SFTP");
 
     InDialog([&](GallerySettingsDialog& d) {
         SettingsPages& p = d.Pages();
@@ -243,7 +245,13 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
         EXPECT_EQ(p.SmallWidth->text(), "510");
         EXPECT_EQ(p.LangSelection->checkedId(), 2);
         EXPECT_EQ(p.PageStyle->checkedId(), 1);
+        EXPECT_EQ(p.Protocol->checkedId(), 2);
     });
+
+    // A protocol no button stands for is shown as none and kept as it was.
+    window->Run().State().GalleryIni.WriteString("FTP", "Protocol", "SCP");
+    InDialog([&](GallerySettingsDialog& d) { EXPECT_EQ(d.Pages().Protocol->checkedId(), -1); });
+    EXPECT_EQ(Stored().ReadString("FTP", "Protocol", ""), "SCP");
 }
 
 TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {

@@ -268,9 +268,17 @@ void GallerySettingsDialog::ShowSettings(const GallerySettings& s) {
         field->setText(Q(s.*text));
     for (const auto& [box, flag] : bound.Flags)
         box->setChecked(s.*flag);
-    for (const auto& [group, choice] : bound.Choices)
-        if (QAbstractButton* button = group->button(s.*choice))
+    for (const auto& [group, choice] : bound.Choices) {
+        if (QAbstractButton* button = group->button(s.*choice)) {
             button->setChecked(true);
+        } else if (QAbstractButton* checked = group->checkedButton()) {
+            // A value no button stands for (an upload protocol Picturon does not know)
+            // stays as it is rather than turning into the first choice.
+            group->setExclusive(false);
+            checked->setChecked(false);
+            group->setExclusive(true);
+        }
+    }
     for (const auto& [combo, position] : bound.Positions)
         combo->setCurrentIndex(s.*position);
     for (const auto& [shape, color] : bound.Colors)
