@@ -168,9 +168,8 @@ TEST(UploadSettingsTest, TheProtocolIsReadInAnyCaseAndAnUnknownOneIsKeptAndRefus
     }
 }
 
-// The test server and Debian 12's libcurl agree on the encrypted login but not on
-// encrypted data connections, so this checks the server's proof of identity, which comes
-// before the password is sent.
+// The server's proof of identity comes before the password is sent; once trusted, the
+// gallery goes up over encrypted data connections, the second time only what changed.
 TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly) {
     TempDir dir;
     const TestCertificates certificates(dir / "tls");
@@ -219,6 +218,27 @@ TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly)
         ADD_FAILURE() << e.what();
     } catch (const Error&) {
     }
+
+    CreatedGallery created;
+    const fs::path site = created.gallery.Site();
+    const auto upload = [&](bool passive) {
+        CurlFtpClient client({}, {{}, {}});
+        client.Connect(server.Address(), server.User, server.Password, passive,
+                       {UploadProtocol::Ftps, pinned, ""});
+        return Upload(client, site, "www/");
+    };
+    // The "Passive" box off: data connections over TLS are passive all the same.
+    const auto first = upload(false);
+    EXPECT_EQ(first.Log.back(), "*** Transfer completed. ***");
+    EXPECT_EQ(first.Sent, first.Files);
+    ExpectSameFiles(site, dir / "server/www");
+    created.gallery.texts.WriteString("Pic2", "Title1", "Harbour");
+    created.Create();
+    const auto second = upload(true);
+    EXPECT_EQ(second.Log.back(), "*** Transfer completed. ***");
+    EXPECT_GT(second.Sent, 0);
+    EXPECT_LT(second.Sent, first.Files);
+    ExpectSameFiles(site, dir / "server/www");
 }
 
 TEST(SecureUploadTest, SftpChecksTheHostKeyAndUploadsIncrementally) {

@@ -75,9 +75,14 @@ FTPServer(('127.0.0.1', int(port)), FTPHandler).serve_forever()
     static constexpr const char* OptionsScript = R"(
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler, TLS_DTPHandler
 from pyftpdlib.servers import FTPServer
 port, root, user, password, cert, key, log, readonly = sys.argv[1:9]
+class DataHandler(TLS_DTPHandler):
+    # libcurl starts a data connection's TLS handshake before it sends STOR, which
+    # pyftpdlib takes for a connection closed unless the handshake keeps it readable.
+    def readable(self):
+        return self._ssl_accepting or super().readable()
 class Handler(TLS_FTPHandler if cert else FTPHandler):
     def on_file_received(self, file):
         if log:
@@ -91,6 +96,7 @@ Handler.authorizer = authorizer
 if cert:
     Handler.certfile, Handler.keyfile = cert, key
     Handler.tls_control_required = Handler.tls_data_required = True
+    Handler.dtp_handler = DataHandler
 FTPServer(('127.0.0.1', int(port)), Handler).serve_forever()
 )";
 
