@@ -79,8 +79,8 @@ std::string PhotoDetailsLine(std::string_view bytes) {
     std::unique_ptr<ExifData, ExifReleaser> data(exif_data_new());
     if (!data)
         return {};
-    // As recorded: following the specification would add missing entries with made-up
-    // values (a date of today).
+    // As recorded: libexif's strict mode would add missing entries with made-up values
+    // (a date of today).
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     const std::string_view block = ExifBlock(bytes);
     if (block.empty())
