@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "FileTree.h"
 #include "FtpServer.h"
 #include "ImageFixtures.h"
@@ -10,10 +11,7 @@
 #include "TempDir.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using picturon::EncodeJpeg;
@@ -34,26 +32,9 @@ protected:
         args.insert(args.begin(), {PICTURON_CLI, "--data-dir", (dir / "data").string()});
         args.insert(args.begin(), wrapper.begin(), wrapper.end());
         fixtures::WriteBytes(dir / "in", input);
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            throw std::runtime_error("picturon-cli could not be started");
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                fixtures::ReadBytes(dir / "out"), fixtures::ReadBytes(dir / "err")};
+        ChildProcess child({args, dir / "out", dir / "err", std::nullopt, {}, dir / "in"});
+        const int status = child.Wait();
+        return {status, fixtures::ReadBytes(dir / "out"), fixtures::ReadBytes(dir / "err")};
     }
 
     // Runs a command that must succeed and returns its output.

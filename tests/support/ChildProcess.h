@@ -25,6 +25,7 @@ public:
         std::optional<rlim_t> FileSizeLimit;
         // "NAME=value" entries that replace or add to this process's environment.
         std::vector<std::string> Environment = {};
+        std::filesystem::path In = "/dev/null";
     };
 
     explicit ChildProcess(Options options) {
@@ -50,7 +51,7 @@ public:
         if (Pid_ < 0)
             throw std::runtime_error("fork failed");
         if (Pid_ == 0) {
-            const int in = open("/dev/null", O_RDONLY);
+            const int in = open(options.In.c_str(), O_RDONLY);
             const int out = open(options.Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = open(options.Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
