@@ -1,6 +1,7 @@
 #include "RasterMemory.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -132,6 +133,21 @@ void PrepareMemoryForPictures() {
     // One heap for every thread: pictures decoded on several threads would otherwise
     // each keep the largest buffers their thread ever had, in a heap of its own.
     mallopt(M_ARENA_MAX, 1);
+#if PICTURON_RASTER_CACHE && defined(MADV_HUGEPAGE)
+    // The heap grows once, by room for a large photo's bytes and the decoder's and the
+    // database's buffers, and that room is backed by huge pages: faulting in a 4 MB
+    // photo page by page costs more than decoding it at a thumbnail's scale. Only the huge
+    // pages touched become resident; the room stays in the heap (trim threshold above).
+    constexpr std::size_t HeapRoom = std::size_t{64} << 20;
+    if (void* room = std::malloc(HeapRoom)) {
+        const auto first =
+            (reinterpret_cast<std::uintptr_t>(room) + HugePage - 1) / HugePage * HugePage;
+        const auto last = (reinterpret_cast<std::uintptr_t>(room) + HeapRoom) / HugePage * HugePage;
+        if (last > first)
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        std::free(room);
+    }
+#endif
 #endif
 }
 
