@@ -8,7 +8,7 @@
 #include "GalleryId.h"
 #include "GalleryProjects.h"
 #include "HeadlessViews.h"
-#include "SecretServicePasswordStore.h"
+#include "NetworkModule.h"
 #include "TranslationScript.h"
 
 #include <filesystem>
@@ -43,7 +43,7 @@ public:
     HeadlessGalleriesView GalleriesPage{Progress};
     HeadlessEditorView EditorPage{Progress};
     Editor Pictures{State, EditorPage, Ask, Texts};
-    SecretServicePasswordStore Keyring;
+    ModulePasswordStore Keyring;
     FallbackPasswordStore Passwords{Keyring, Ask, Texts};
     GalleryProjects Projects{
         {State, GalleriesPage, Pictures, Ask, Texts, Time, Passwords, LocaleDecimalSeparator()}};

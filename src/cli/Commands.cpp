@@ -5,7 +5,6 @@
 #include "AsciiText.h"
 #include "CliSession.h"
 #include "CreateRun.h"
-#include "CurlFtpClient.h"
 #include "DatabaseBackup.h"
 #include "FileIO.h"
 #include "FlagPictures.h"
@@ -13,6 +12,7 @@
 #include "GalleryImport.h"
 #include "GallerySettings.h"
 #include "JsonText.h"
+#include "NetworkModule.h"
 #include "PictureFile.h"
 
 #include <cstdlib>
@@ -348,14 +348,14 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
         TransferRequestFor(settings, settings.TargetDirectory, session.Folders.FtpLogPath(), false);
     request.Password = password;
     request.SendEverything = line.Has("--all");
-    CurlFtpClient client;
+    const std::unique_ptr<FtpClient> client = NewFtpClient();
     session.Progress.Quiet = false;
     FtpTransferResult result;
     {
         const BusyCursor busy(session.GalleriesPage);
         const UploadHooks hooks{[&](int percent) { session.GalleriesPage.SetProgress(percent); },
                                 {}};
-        result = RunFtpTransfer(request, client, session.Texts, hooks);
+        result = RunFtpTransfer(request, *client, session.Texts, hooks);
         const std::string seen = result.UntrustedFingerprint;
         if (!seen.empty() && !result.HostKeyChanged && line.Has("--accept-new")) {
             // Pinned, the next connection must show exactly what this one showed.
@@ -367,7 +367,7 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
             io.Err << "picturon-cli: accepted the " << (sftp ? "host key" : "certificate")
                    << " with the SHA-256 fingerprint " << seen << " for \"" << gallery.Name
                    << "\"\n";
-            result = RunFtpTransfer(request, client, session.Texts, hooks);
+            result = RunFtpTransfer(request, *client, session.Texts, hooks);
         }
     }
     session.Progress.Finish();

@@ -29,7 +29,7 @@ protected:
     // wrapper (a command that ends by running its arguments) runs before it.
     Result Cli(std::vector<std::string> args, const std::string& input = "",
                const std::vector<std::string>& wrapper = {}) {
-        args.insert(args.begin(), {PICTURON_CLI, "--data-dir", (dir / "data").string()});
+        args.insert(args.begin(), {program, "--data-dir", (dir / "data").string()});
         args.insert(args.begin(), wrapper.begin(), wrapper.end());
         fixtures::WriteBytes(dir / "in", input);
         ChildProcess child({args, dir / "out", dir / "err", std::nullopt, {}, dir / "in"});
@@ -53,6 +53,7 @@ protected:
     static std::string Line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
     TempDir dir;
+    std::string program = PICTURON_CLI;
 };
 
 } // namespace
@@ -132,6 +133,30 @@ TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
     EXPECT_EQ(wrong.Err.rfind("picturon-cli: FTP server connection failed.", 0), 0u) << wrong.Err;
     EXPECT_EQ(wrong.Err.find("wrong"), std::string::npos) << wrong.Err;
     Ok({"upload", "Trip", "--password-stdin"}, server.Password + "\n");
+}
+
+TEST_F(CliTest, WithoutItsNetworkModuleOnlyUploadAndKeyringFailAndSayWhatIsMissing) {
+    // The program alone with its resources, as a broken installation would have it.
+    fs::create_directories(dir / "bin");
+    fs::copy_file(PICTURON_CLI, dir / "bin/picturon-cli");
+    fs::create_directory_symlink(fs::path(PICTURON_CLI).parent_path() / "LScripts",
+                                 dir / "bin/LScripts");
+    program = (dir / "bin/picturon-cli").string();
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"set", "Trip", "FTP", "Server", "127.0.0.1:9"});
+    Ok({"create", "Trip"});
+
+    const std::string missing = "the network module picturon-cli-network.so is missing";
+    for (const auto& [args, input] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"set", "Trip", "FTP", "Password", "secret"}, ""},
+             {{"upload", "Trip", "--password-stdin"}, "secret\n"}}) {
+        const Result result = Cli(args, input);
+        EXPECT_EQ(result.Status, 1) << args[0];
+        EXPECT_NE(result.Err.find(missing), std::string::npos) << result.Err;
+    }
+    EXPECT_EQ(Ok({"show", "Trip"}).find("secret"), std::string::npos);
 }
 
 TEST_F(CliTest, AnSftpUploadShowsAnUnknownHostKeyAndKeepsItOnceAccepted) {
