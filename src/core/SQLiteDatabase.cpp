@@ -179,6 +179,9 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWait
     try {
         Execute("PRAGMA SYNCHRONOUS=NORMAL;");
         Execute("PRAGMA temp_store = MEMORY;");
+        // A photo's pages stay in memory until its commit: spilling them half way
+        // through (the default cache holds 2 MB) costs another sync of the journal.
+        Execute("PRAGMA cache_size = -32768;");
     } catch (...) {
         sqlite3_close_v2(Db_);
         throw;
