@@ -1,13 +1,18 @@
-// How long the window's thread is kept from its events while pictures are added: the
-// editor page and the adding runner of the desktop program add photos to a gallery in
-// a real database, and a timer on the window's thread notes every gap between its ticks.
+// How long the window's thread is kept from its events while pictures are added and the
+// gallery is published: the editor page and the adding runner of the desktop program add
+// photos to a gallery in a real database, then the settings dialog's create job writes
+// the gallery on its job thread, and a timer on the window's thread notes every gap
+// between its ticks.
 //   add_latency_bench PHOTO_FOLDER [COUNT]   (offscreen; COUNT photos, default 72)
 #include "AddPicturesRunner.h"
 #include "AppState.h"
 #include "Clock.h"
+#include "CreateJob.h"
 #include "EditorPage.h"
 #include "GalleriesView.h"
 #include "GalleryProjects.h"
+#include "GallerySettings.h"
+#include "JobThread.h"
 #include "JpegCodec.h"
 #include "PasswordStore.h"
 #include "RasterMemory.h"
@@ -36,6 +41,42 @@ struct NoGalleriesPage : GalleriesView {
     void SetTitle(const std::string&) override {}
     std::string GalleriesCaption() const override { return "Galleries"; }
     void ShowPage(Page) override {}
+};
+
+// The gaps between the ticks of a 5 ms timer on the window's thread.
+class Ticks {
+public:
+    Ticks() {
+        Timer_.setInterval(5);
+        QObject::connect(&Timer_, &QTimer::timeout, [this] {
+            Gaps_.push_back(static_cast<double>(Since_.nsecsElapsed()) / 1e6);
+            Since_.restart();
+        });
+    }
+    void Start() {
+        Gaps_.clear();
+        Since_.start();
+        Timer_.start();
+    }
+    // "median …, 99th percentile …, longest …"
+    std::string Stop() {
+        Timer_.stop();
+        std::sort(Gaps_.begin(), Gaps_.end());
+        const auto at = [&](double share) {
+            return Gaps_.empty() ? 0.0
+                                 : Gaps_[std::min(Gaps_.size() - 1,
+                                                  static_cast<std::size_t>(share * Gaps_.size()))];
+        };
+        char text[160];
+        std::snprintf(text, sizeof text, "median %.1f ms, 99th percentile %.1f ms, longest %.1f ms",
+                      at(0.5), at(0.99), Gaps_.empty() ? 0.0 : Gaps_.back());
+        return text;
+    }
+
+private:
+    QTimer Timer_;
+    QElapsedTimer Since_;
+    std::vector<double> Gaps_;
 };
 
 struct Answers : Prompter {
@@ -115,38 +156,55 @@ int main(int argc, char** argv) {
                                      steps.push_back(static_cast<double>(step.nsecsElapsed()) /
                                                      1e6);
                                  });
-    std::vector<double> gaps;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    ticks.setInterval(5);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        gaps.push_back(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
+    Ticks ticks;
     QElapsedTimer total;
-    runner.Finished = [&] { app.quit(); };
+    double addSeconds = 0;
+    std::string addGaps;
+    // Then the gallery is published as the settings dialog's Create button does.
+    ui::JobThread jobs(&window);
+    std::shared_ptr<CreateJob> create;
+    const auto publish = [&] {
+        addSeconds = static_cast<double>(total.nsecsElapsed()) / 1e9;
+        addGaps = ticks.Stop();
+        state.GalleryIni.WriteString("Gallery", "Target directory", (work / "site").string());
+        projects.SaveGallerySettings();
+        const GallerySettings settings =
+            ReadGallerySettings(state.GalleryIni, passwords, state.GalleryId);
+        const fs::path resources = fs::path(argv[0]).parent_path() / ".." / "bin";
+        create = std::make_shared<CreateJob>(
+            CreateJob::Inputs{state.GalleryDb().Path(), state.GalleryId, state.GalleryIni, settings,
+                              (static_cast<int>(photos.size()) + Editor::Cells - 1) / Editor::Cells,
+                              resources / "Frames", resources / "Data", work, work, false});
+        total.restart();
+        ticks.Start();
+        jobs.Start(
+            create, [](int) {}, [&] { app.quit(); });
+    };
+    runner.Finished = [&] { QTimer::singleShot(0, publish); };
     QTimer::singleShot(0, [&] {
         total.start();
-        sinceTick.start();
-        ticks.start();
+        ticks.Start();
         runner.Add(photos, true);
     });
     app.exec();
-    const double seconds = static_cast<double>(total.nsecsElapsed()) / 1e9;
-    std::sort(gaps.begin(), gaps.end());
+    const double publishSeconds = static_cast<double>(total.nsecsElapsed()) / 1e9;
+    const std::string publishGaps = ticks.Stop();
     std::sort(steps.begin(), steps.end());
-    const auto at = [&](double share) {
-        return gaps.empty()
-                   ? 0.0
-                   : gaps[std::min(gaps.size() - 1, static_cast<std::size_t>(share * gaps.size()))];
-    };
     std::printf("%zu photos (largest %.1f MP) added in %.1f s, %u cores; the window's thread "
-                "between two 5 ms ticks: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms "
-                "(target: never over 100 ms)\n",
-                photos.size(), megapixels, seconds, std::thread::hardware_concurrency(), at(0.5),
-                at(0.99), gaps.empty() ? 0.0 : gaps.back());
+                "between two 5 ms ticks: %s (target: never over 100 ms)\n",
+                photos.size(), megapixels, addSeconds, std::thread::hardware_concurrency(),
+                addGaps.c_str());
     std::printf("its work for the job: %zu steps, median %.1f ms, longest %.1f ms\n", steps.size(),
                 steps.empty() ? 0.0 : steps[steps.size() / 2], steps.empty() ? 0.0 : steps.back());
+    if (create->Result() != CreateJob::Outcome::Done) {
+        std::cerr << "publishing failed: " << create->Problem() << "\n";
+        return 1;
+    }
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(work / "site"))
+        files += entry.is_regular_file() ? 1 : 0;
+    std::printf("published in both languages (%zu files) in %.1f s; the window's thread: %s\n",
+                files, publishSeconds, publishGaps.c_str());
     fs::remove_all(work);
     return 0;
 }
