@@ -179,9 +179,10 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWait
     try {
         Execute("PRAGMA SYNCHRONOUS=NORMAL;");
         Execute("PRAGMA temp_store = MEMORY;");
-        // A photo's pages stay in memory until its commit: spilling them half way
-        // through (the default cache holds 2 MB) costs another sync of the journal.
-        Execute("PRAGMA cache_size = -32768;");
+        // A photo's changed pages stay in memory until its commit: spilling them half
+        // way through (the cache holds 2 MB) costs another sync of the journal. Only
+        // changed pages may go past the cache's size, so reading keeps its small cache.
+        Execute("PRAGMA cache_spill = 8192;");
     } catch (...) {
         sqlite3_close_v2(Db_);
         throw;
