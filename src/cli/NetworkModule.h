@@ -11,7 +11,7 @@ namespace picturon::cli {
 
 // The upload's FTP client and the desktop's password store live in a module loaded on
 // first use: libcurl and libsecret bring some forty libraries, and loading them made
-// every command, adding one photo too, start several times slower. Raises Error naming
+// every command, adding one photo too, take twice as long to start. Raises Error naming
 // the module when it cannot be loaded.
 std::unique_ptr<FtpClient> NewFtpClient();
 
