@@ -1,6 +1,11 @@
 // Debian's Chromium, headless, for the browser tests: no sandbox (the tests may run as
 // root) and nothing that would reach out of the machine.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { before, after } from 'node:test';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
@@ -11,6 +16,22 @@ export function launchChromium() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
+}
+
+// A gallery that a sample program writes into a fresh folder (its first argument, then
+// args) before the file's tests, and Chromium to show it; both go after the tests.
+export function sampleGallery(program, args, prefix) {
+  const sample = {};
+  before(async () => {
+    sample.site = mkdtempSync(join(tmpdir(), prefix));
+    execFileSync(program, [sample.site, ...args]);
+    sample.browser = await launchChromium();
+  });
+  after(async () => {
+    await sample.browser?.close();
+    if (sample.site) rmSync(sample.site, { recursive: true, force: true });
+  });
+  return sample;
 }
 
 // The big picture's file once a thumbnail's link has shown `expected`, or whatever it still

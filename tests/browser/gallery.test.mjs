@@ -1,34 +1,19 @@
 // A published gallery in headless Chromium: the page opens without script errors and
 // shows its first picture; thumbnails, the pop-up, page links and the language switch
 // work. PUBLISH_SAMPLE names the program that writes the sample gallery.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, shownOnceChanged } from './chromium.mjs';
+import { sampleGallery, shownOnceChanged } from './chromium.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = mkdtempSync(join(tmpdir(), 'picturon-site-'));
-  execFileSync(process.env.PUBLISH_SAMPLE, [site]);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  rmSync(site, { recursive: true, force: true });
-});
+const sample = sampleGallery(process.env.PUBLISH_SAMPLE, [], 'picturon-site-');
 
 async function open(file) {
-  const page = await browser.newPage();
+  const page = await sample.browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  await page.goto('file://' + join(site, file));
+  await page.goto('file://' + join(sample.site, file));
   return { page, errors };
 }
 

@@ -2,13 +2,10 @@
 // link through entities or percent escapes, which the browser decodes before the link's
 // script runs: every link shows its texts as typed and no text runs as script.
 // PUBLISH_SAMPLE names the program that writes the gallery.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, shownOnceChanged } from './chromium.mjs';
+import { sampleGallery, shownOnceChanged } from './chromium.mjs';
 
 // The texts the sample gives pictures 1, 2, ... as title and first description line.
 const typed = [
@@ -20,27 +17,15 @@ const typed = [
   '&amp;#39;-(document.title=&amp;#39;amp&amp;#39;)-&amp;#39;',
 ];
 
-let site;
-let browser;
-
-before(async () => {
-  site = mkdtempSync(join(tmpdir(), 'picturon-hostile-'));
-  execFileSync(process.env.PUBLISH_SAMPLE, [site, '--hostile']);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  rmSync(site, { recursive: true, force: true });
-});
+const sample = sampleGallery(process.env.PUBLISH_SAMPLE, ['--hostile'], 'picturon-hostile-');
 
 test('every thumbnail link shows its texts as typed and runs none of them', async () => {
-  const page = await browser.newPage();
+  const page = await sample.browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('dialog', (dialog) => { errors.push('dialog: ' + dialog.message()); dialog.dismiss(); });
-  await page.goto('file://' + join(site, 'index.html'));
+  await page.goto('file://' + join(sample.site, 'index.html'));
   assert.equal(await page.title(), 'Hostile texts');
 
   const links = page.locator('a[href^="javascript:changeImage"]');

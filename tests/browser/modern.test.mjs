@@ -3,14 +3,11 @@
 // swipe and keeps focus; a phone shows no sideways scrolling; Chromium takes the WebP
 // files; axe-core finds no serious fault; without JavaScript the links lead to the
 // pictures; typed texts show as text. MODERN_SAMPLE names the program that writes it.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { sampleGallery } from './chromium.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = require.resolve('axe-core/axe.min.js');
@@ -19,28 +16,16 @@ const pages = { 'index.html': 12, 'pageA2.html': 12, 'pageA3.html': 1,
   'index2.html': 12, 'pageB2.html': 12, 'pageB3.html': 1 };
 const hostileTitle = 'Tom\'s <b>"best"</b> & </script>';
 
-let site;
-let browser;
-
-before(async () => {
-  site = mkdtempSync(join(tmpdir(), 'picturon-modern-'));
-  execFileSync(process.env.MODERN_SAMPLE, [site]);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  rmSync(site, { recursive: true, force: true });
-});
+const sample = sampleGallery(process.env.MODERN_SAMPLE, [], 'picturon-modern-');
 
 async function open(file, options = {}) {
-  const context = await browser.newContext(options);
+  const context = await sample.browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('dialog', (dialog) => { errors.push('dialog: ' + dialog.message()); dialog.dismiss(); });
-  await page.goto('file://' + join(site, file));
+  await page.goto('file://' + join(sample.site, file));
   return { page, errors };
 }
 
