@@ -46,18 +46,7 @@ installed=yes
 dpkg -i "$deb" > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
 /usr/bin/picturon-cli --version | grep -qx "picturon-cli $(dpkg-deb -f "$deb" Version)" ||
   fail "the installed picturon-cli shows another version"
-# Its upload loads the network module from the package's library folder: it fails at the
-# closed port, not before.
-cli() { /usr/bin/picturon-cli --data-dir "$work/data" "$@"; }
-mkdir "$work/site"
-cli new Installed > /dev/null
-cli set Installed FTP Server 127.0.0.1:9
-cli set Installed Gallery "Target directory" "$work/site"
-cli create Installed > /dev/null 2>&1 || fail "create failed"
-! cli upload Installed --password-stdin <<< "secret" > /dev/null 2> "$work/upload.err" ||
-  fail "an upload to a closed port succeeded"
-grep -q "FTP server connection failed" "$work/upload.err" ||
-  fail "the installed picturon-cli could not upload: $(cat "$work/upload.err")"
+"$(dirname "$0")/upload-reaches-server.sh" /usr/bin/picturon-cli "$work"
 dpkg -r picturon > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
 [ ! -e /usr/bin/picturon-cli ] || fail "dpkg -r left /usr/bin/picturon-cli behind"
 dpkg --purge picturon > /dev/null

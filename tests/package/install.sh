@@ -45,14 +45,8 @@ cli set Installed Gallery "Frame name" Gold
 cli create Installed --out "$work/site" > /dev/null 2>&1 || fail "create failed"
 [ "$(ls "$work/site/frame" | wc -l)" = 8 ] || fail "the installed program found no frames"
 
-# Uploading loads the network module from the installed library folder: the upload fails
-# at the closed port, not before.
+# Uploading loads the network module from the installed library folder.
 [ -n "$(find "$prefix" -path "*/lib*/picturon/picturon-cli-network.so")" ] ||
   fail "the network module is not installed"
-cli set Installed FTP Server 127.0.0.1:9
-cli set Installed Gallery "Target directory" "$work/site"
-! cli upload Installed --password-stdin <<< "secret" > /dev/null 2> "$work/upload.err" ||
-  fail "an upload to a closed port succeeded"
-grep -q "FTP server connection failed" "$work/upload.err" ||
-  fail "the installed picturon-cli could not upload: $(cat "$work/upload.err")"
+"$(dirname "$0")/upload-reaches-server.sh" "$prefix/bin/picturon-cli" "$work"
 echo "installed layout complete"
