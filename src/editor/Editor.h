@@ -56,8 +56,9 @@ public:
     void BigViewResized();
 
     // Picture texts.
-    // Writes the four fields into the section of the picture they were filled for, while
-    // the language-1 title is not empty; true when that changed the settings document.
+    // Writes the four fields into the section of the picture they were filled for (an
+    // empty language-1 title leaves the stored one); true when that changed the settings
+    // document.
     // Fields of an empty cell or of a picture that could not be shown go nowhere.
     bool SavePictureTexts();
     // Before anything leaves the selected picture: its typed texts are stored, with the

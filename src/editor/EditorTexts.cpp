@@ -43,11 +43,12 @@ bool Editor::SavePictureTexts() {
     if (FieldsPicture_ == 0)
         return false;
     const PictureTexts texts = StorableTexts(View_.FieldTexts());
-    if (texts.Title1.empty())
-        return false;
     const std::string before = State_.GalleryIni.SaveToString();
     const std::string section = Section(FieldsPicture_);
-    State_.GalleryIni.WriteString(section, "Title1", texts.Title1);
+    // A cleared language-1 title keeps the stored one (a published picture needs a title),
+    // but nothing else typed beside it is dropped.
+    if (!texts.Title1.empty())
+        State_.GalleryIni.WriteString(section, "Title1", texts.Title1);
     State_.GalleryIni.WriteStrings(section, "Description1", texts.Description1);
     State_.GalleryIni.WriteString(section, "Title2", texts.Title2);
     State_.GalleryIni.WriteStrings(section, "Description2", texts.Description2);

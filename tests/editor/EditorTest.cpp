@@ -174,7 +174,7 @@ TEST_F(EditorTest, AddingWithoutAnOpenGalleryStartsOneOrNothing) {
     EXPECT_EQ(state.Store().PictureCount(state.GalleryId), 1);
 }
 
-TEST_F(EditorTest, TextsBelongToTheSelectedNumberAndNeedALanguageOneTitle) {
+TEST_F(EditorTest, TextsBelongToTheSelectedNumberAndAClearedTitleKeepsTheStoredOne) {
     NewGallery("Texts");
     editor.ShowPages(3);
     editor.PageButtonClick(3);
@@ -189,7 +189,8 @@ TEST_F(EditorTest, TextsBelongToTheSelectedNumberAndNeedALanguageOneTitle) {
     editor.OpenPictureFiles({Jpeg("p29.jpg")});
     window.fields = {"", "Nur Titel 2", {"a"}, {}};
     editor.PageButtonClick(2);
-    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title2", ""), "p29");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title1", ""), "p29");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic29", "Title2", ""), "Nur Titel 2");
 
     editor.PageButtonClick(3);
     editor.CellClick(5);
@@ -431,22 +432,27 @@ TEST_F(EditorTest, EveryWayOfLeavingAPictureKeepsItsTypedTexts) {
         {"other page", [&] { projects.StoreOpenGallery(); }},
         {"exit", [&] { projects.SaveGallerySettings(); }},
     };
-    for (const auto& [path, leave] : paths) {
-        SCOPED_TRACE(path);
-        NewGallery("Leaving");
-        editor.OpenPictureFiles(Jpegs(3));
-        editor.CellClick(3);
-        editor.CutPicture(); // something to paste
-        editor.CellClick(1);
-        window.fields = {"Typed", "Getippt", {"first paragraph", "second"}, {"zweiter"}};
-        leave();
-        TMegaIni stored;
-        stored.LoadFromStream(Settings());
-        EXPECT_EQ(stored.ReadString("Pic1", "Title1", ""), "Typed");
-        EXPECT_EQ(stored.ReadString("Pic1", "Title2", ""), "Getippt");
-        EXPECT_EQ(stored.ReadStrings("Pic1", "Description1"),
-                  (std::vector<std::string>{"first paragraph", "second"}));
-    }
+    // A cleared language-1 title keeps the stored one and loses nothing typed beside it.
+    for (const std::string typedTitle : {"Typed", ""})
+        for (const auto& [path, leave] : paths) {
+            SCOPED_TRACE(path + std::string(" with title '") + typedTitle + "'");
+            NewGallery("Leaving");
+            editor.OpenPictureFiles(Jpegs(3));
+            editor.CellClick(3);
+            editor.CutPicture(); // something to paste
+            editor.CellClick(1);
+            window.fields = {typedTitle, "Getippt", {"first paragraph", "second"}, {"zweiter"}};
+            leave();
+            TMegaIni stored;
+            stored.LoadFromStream(Settings());
+            EXPECT_EQ(stored.ReadString("Pic1", "Title1", ""),
+                      typedTitle.empty() ? "photo 1" : typedTitle);
+            EXPECT_EQ(stored.ReadString("Pic1", "Title2", ""), "Getippt");
+            EXPECT_EQ(stored.ReadStrings("Pic1", "Description1"),
+                      (std::vector<std::string>{"first paragraph", "second"}));
+            EXPECT_EQ(stored.ReadStrings("Pic1", "Description2"),
+                      (std::vector<std::string>{"zweiter"}));
+        }
 }
 
 TEST_F(EditorTest, APictureIsReplacedOnlyAfterAQuestionAndABatchFillsEmptyCells) {

@@ -157,6 +157,22 @@ TEST_F(KeepingWorkTest, TypedTextsSurviveEveryWayOfLeavingThePicture) {
     }
 }
 
+TEST_F(KeepingWorkTest, AClearedTitleLosesNothingTypedBesideIt) {
+    NewGalleryOfThree("Cleared");
+    ClickCell(1);
+    QTest::keyClick(Page().Title1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Page().Title1, Qt::Key_Delete);
+    TypeInto(Page().Description1, "Typed without a title");
+    TypeInto(Page().Title2, "Zweiter Titel");
+    ClickCell(2);
+    Restart();
+    Load("Cleared");
+    ClickCell(1);
+    EXPECT_EQ(Page().Title1->text(), "one"); // the stored title stays
+    EXPECT_EQ(Page().Description1->toPlainText(), "Typed without a title");
+    EXPECT_EQ(Page().Title2->text(), "Zweiter Titel");
+}
+
 TEST_F(KeepingWorkTest, APictureIsReplacedOnlyWhenTheUserSaysSo) {
     NewGalleryOfThree("Replace");
     ClickCell(1);
