@@ -68,6 +68,7 @@ void CliSession::Select(const GalleryListEntry& gallery) {
 void CliSession::Open(const GalleryListEntry& gallery) {
     Select(gallery);
     Projects.LoadGallery();
+    Pictures.DetachFields();
 }
 
 } // namespace picturon::cli

@@ -30,7 +30,8 @@ public:
     GalleryListEntry FindGallery(const std::string& idOrName);
     // Selects the gallery in the list, as a click on the galleries page does.
     void Select(const GalleryListEntry& gallery);
-    // Opens the gallery as the galleries page's Load button does.
+    // Opens the gallery as the galleries page's Load button does; its editor fields
+    // stand for nothing typed.
     void Open(const GalleryListEntry& gallery);
 
     const DataFolders Folders;

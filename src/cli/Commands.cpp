@@ -216,15 +216,21 @@ int Show(CliSession& session, const CommandLine& line, const Streams& io) {
 
 int Set(CliSession& session, const CommandLine& line, const Streams&) {
     const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
-    const std::string& section = line.Operands[1];
-    const std::string& key = line.Operands[2];
+    // Names as the settings reader sees them, so no spelling of a key slips past a rule
+    // below (a blank after "Password" would store it in clear).
+    const std::string section(TrimBlanks(line.Operands[1]));
+    const std::string key(TrimBlanks(line.Operands[2]));
     const std::string& value = line.Operands[3];
+    constexpr std::string_view breaking("\r\n\0", 3);
     if (section.empty() || key.empty() || key.find('=') != std::string::npos ||
-        section.find_first_of("[]") != std::string::npos)
-        throw UsageError("a section and a key need a name without \"[\", \"]\" and \"=\"");
+        section.find_first_of("[]") != std::string::npos ||
+        (section + key).find_first_of(breaking) != std::string::npos)
+        throw UsageError("a section and a key need a name without \"[\", \"]\", \"=\" and line "
+                         "breaks");
     session.Open(gallery);
+    const bool password = EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Password");
     // The password goes where the settings dialog puts it: never into the settings text.
-    if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Password")) {
+    if (password) {
         session.Passwords.Write(gallery.Id, value);
         // Kept for this command only, the password would be gone when it ends.
         if (!session.Passwords.Remembers())
@@ -256,6 +262,13 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
         session.State.GalleryIni.WriteString(section, key, value);
     }
     session.Projects.SaveGallerySettings();
+    // Read back as the program reads it: a value that did not arrive is an error, never a
+    // silent success.
+    const std::string stored = StoredSettings(session, gallery.Id).ReadString(section, key, "");
+    const std::string expected = password ? "" : std::string(TrimBlanks(value));
+    if (stored != expected)
+        throw Error("[" + section + "] " + key + " of \"" + gallery.Name +
+                    "\" was not stored: it reads \"" + stored + "\"");
     return 0;
 }
 

@@ -49,6 +49,13 @@ const std::vector<NeededTable>& NeededTables() {
     return tables;
 }
 
+// A name is one line of the galleries list, of show and of list's output.
+void CheckGalleryName(std::string_view name) {
+    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        throw Error("A gallery's name cannot hold a line break: \"" +
+                    std::string(name.substr(0, name.find_first_of("\r\n"))) + "...\"");
+}
+
 } // namespace
 
 void GalleryStore::EnsureTables() {
@@ -119,10 +126,12 @@ std::vector<GalleryListEntry> GalleryStore::SelectGalleries() {
 }
 
 void GalleryStore::InsertGallery(std::string_view id, std::string_view name) {
+    CheckGalleryName(name);
     Db_.Execute("INSERT INTO Project(Id, Name) VALUES(?, ?)", {id, name});
 }
 
 void GalleryStore::RenameGallery(std::string_view id, std::string_view name) {
+    CheckGalleryName(name);
     Db_.Execute("UPDATE Project SET Name = ? WHERE Id = ?", {name, id});
 }
 

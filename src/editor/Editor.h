@@ -65,6 +65,9 @@ public:
     // settings, when they changed.
     void KeepTypedTexts();
     void StoreTypedTexts() override { SavePictureTexts(); }
+    // Nobody types into the fields (a session without a window): leaving the picture
+    // writes nothing from them, so texts set in the settings meanwhile are kept.
+    void DetachFields() { FieldsPicture_ = 0; }
     // The Save texts button (also Ctrl+S).
     void SavePicAttrClick();
     // Any of the four text fields changed.

@@ -135,6 +135,37 @@ TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
     Ok({"upload", "Trip", "--password-stdin"}, server.Password + "\n");
 }
 
+// Opening a gallery shows its first picture's texts; a set must not be overwritten by them.
+TEST_F(CliTest, SetStoresEveryKeyAndNeverThePasswordInClear) {
+    SecretServiceSession::Shared();
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48), Photo("Dune.jpg", 64, 48)});
+    Ok({"add", "Trip", "--at", "72", Photo("Last.jpg", 64, 48)});
+    const std::pair<std::string, std::string> keys[] = {
+        {"Pic1", "Title1"},       {"Pic1", "Title2"}, {"Pic1", "Description1"},
+        {"Pic1", "Description2"}, {"Pic2", "Title1"}, {"Pic72", "Title2"},
+        {"Gallery", "Title1"},    {"FTP", "Server"},  {"Notes", "Anything"},
+    };
+    for (const auto& [section, key] : keys) {
+        SCOPED_TRACE(section + " " + key);
+        Ok({"set", "Trip", section, key, "set " + section + " " + key});
+        EXPECT_NE(Ok({"show", "Trip"}).find("[" + section + "]"), std::string::npos);
+        picturon::TMegaIni shown;
+        shown.LoadFromStream(Ok({"show", "Trip"}));
+        EXPECT_EQ(shown.ReadString(section, key, ""), "set " + section + " " + key);
+    }
+
+    // Every spelling the settings reader takes for the password goes to the keyring.
+    for (const std::string key : {"Password ", " Password", "password", "Password\t"}) {
+        SCOPED_TRACE("[" + key + "]");
+        Ok({"set", "Trip", " FTP ", key, "secret" + key});
+        picturon::TSQLiteDatabase db(dir / "data" / "Picturon.db");
+        const auto stored = db.Query("SELECT Settings FROM Project").AsBlob("Settings");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->find("secret"), std::string::npos) << *stored;
+    }
+}
+
 TEST_F(CliTest, WithoutItsNetworkModuleOnlyUploadAndKeyringFailAndSayWhatIsMissing) {
     // The program alone with its resources, as a broken installation would have it.
     fs::create_directories(dir / "bin");
@@ -268,6 +299,10 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
         {{"set", "Trip", "Gallery", "Page style", "Fancy"},
          1,
          "Page style is Classic or Modern, not \"Fancy\""},
+        {{"new", "Two\nlines"}, 1, "cannot hold a line break"},
+        {{"rename", "Trip", "Two\nlines"}, 1, "cannot hold a line break"},
+        {{"set", "Trip", "Gallery", "Title\n1", "x"}, 2, "line breaks"},
+        {{"set", "Trip", "Pic\r1", "Title1", "x"}, 2, "line breaks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.message);
