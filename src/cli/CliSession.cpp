@@ -18,7 +18,7 @@ DataFolders ChooseFolders(const std::optional<std::filesystem::path>& dataFolder
 CliSession::CliSession(const std::optional<std::filesystem::path>& dataFolder, std::ostream& err,
                        bool terminal)
     : Folders(ChooseFolders(dataFolder)), Resources(ResourceFolder(ProgramFolder())),
-      Progress(err, terminal), Ask(err) {
+      Progress(err, terminal), Ask(err, Progress) {
     try {
         State.OpenDatabase(Folders.DatabasePath());
         RemoveBackupLeftovers(Folders.BackupPath());

@@ -5,16 +5,8 @@
 namespace picturon::cli {
 
 void ProgressOutput::Show(int percent) {
-    if (Quiet || percent == Shown_)
+    if (Quiet || !Terminal_ || percent == Shown_)
         return;
-    if (!Terminal_) {
-        // A line for every tenth is enough for a log.
-        if (Shown_ >= 0 && percent / 10 == Shown_ / 10)
-            return;
-        Shown_ = percent;
-        Out_ << percent << "%\n" << std::flush;
-        return;
-    }
     Shown_ = percent;
     constexpr int Width = 40;
     const int filled = std::clamp(percent, 0, 100) * Width / 100;
@@ -38,6 +30,7 @@ void CommandLinePrompter::Inform(const std::string& text, const std::string&) {
         else if (!line.empty() && line.back() != ' ')
             line += ' ';
     }
+    Progress_.Finish();
     Err_ << "picturon-cli: " << line << "\n";
 }
 

@@ -11,13 +11,16 @@
 
 namespace picturon::cli {
 
-// Shows a percentage: a bar redrawn in place on a terminal, otherwise a line whenever
-// another tenth is reached. Nothing while quiet.
+// Shows a percentage as one bar redrawn in place, on a terminal only: a script's log
+// gets no progress. Nothing while quiet.
 class ProgressOutput {
 public:
     ProgressOutput(std::ostream& out, bool terminal) : Out_(out), Terminal_(terminal) {}
+    ~ProgressOutput() { Finish(); }
+    ProgressOutput(const ProgressOutput&) = delete;
+    ProgressOutput& operator=(const ProgressOutput&) = delete;
     void Show(int percent);
-    // Ends a bar that is still on the screen.
+    // Ends a bar that is still on the screen, so what is written next has a line of its own.
     void Finish();
     bool Quiet = true;
 
@@ -75,7 +78,9 @@ private:
 // program tells is written as a warning line.
 class CommandLinePrompter : public Prompter {
 public:
-    explicit CommandLinePrompter(std::ostream& err) : Err_(err) {}
+    // A message first ends the progress bar on the same stream.
+    CommandLinePrompter(std::ostream& err, ProgressOutput& progress)
+        : Err_(err), Progress_(progress) {}
     std::deque<std::string> Answers;
 
     bool Confirm(const std::string&) override { return true; }
@@ -87,6 +92,7 @@ public:
 
 private:
     std::ostream& Err_;
+    ProgressOutput& Progress_;
 };
 
 } // namespace picturon::cli

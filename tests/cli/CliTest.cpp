@@ -96,6 +96,27 @@ TEST_F(CliTest, AGalleryIsMadeFromPhotosAndCreatedOnDisk) {
     EXPECT_TRUE(fs::exists(dir / "data" / "Picturon.db.bak"));
 }
 
+TEST_F(CliTest, ProgressIsOneBarOnATerminalAndNothingInALog) {
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48), Photo("Dune.jpg", 48, 64)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    const Result logged = Cli({"create", "Trip"});
+    EXPECT_EQ(logged.Status, 0);
+    EXPECT_EQ(logged.Err, "");
+
+    // On a terminal (a pseudo-terminal here) the bar is redrawn in place and then ended.
+    const Result shown =
+        Cli({"create", "Trip"}, "",
+            {"/usr/bin/python3", "-c",
+             "import os, pty, sys; sys.exit(os.waitstatus_to_exitcode(pty.spawn(sys.argv[1:])))"});
+    EXPECT_EQ(shown.Status, 0);
+    EXPECT_NE(shown.Out.find("\r["), std::string::npos) << shown.Out;
+    EXPECT_NE(shown.Out.find("] 100%\r\n" + (dir / "site").string()), std::string::npos)
+        << shown.Out;
+    // The bar's end and the folder: no line per step.
+    EXPECT_EQ(std::count(shown.Out.begin(), shown.Out.end(), '\n'), 2) << shown.Out;
+}
+
 TEST_F(CliTest, AGalleryDataFileBecomesAGallery) {
     const std::string picture = EncodeJpeg(fixtures::Pattern(120, 90), 80);
     fixtures::WriteBytes(dir / "Winter.gdf", "[General]\r\nLastPage=2\r\n[Gallery]\r\n"
