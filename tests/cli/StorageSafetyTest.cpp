@@ -275,11 +275,18 @@ TEST_F(StorageSafetyTest, HostileNamesAndValuesChangeOnlyWhatTheyName) {
     Ok({"add", bystander, Photos("by ", 1)[0]});
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
+        // A name is one line of every list; a value, one line of the settings.
+        if (name.find('\n') != std::string::npos) {
+            EXPECT_EQ(Run({"new", name}), 1);
+            EXPECT_NE(LastError.find("name cannot hold a line break"), std::string::npos)
+                << LastError;
+            EXPECT_EQ(Run({"set", bystander, "Gallery", "Title1", name}), 1) << LastError;
+            continue;
+        }
         const std::string id = NewGallery(name);
         fixtures::WritePhoto((dir / "x\n[FTP]\nServer=evil.example.jpg").string(), 40, 30);
         Ok({"add", id, (dir / "x\n[FTP]\nServer=evil.example.jpg").string()});
-        const bool breaks = name.find('\n') != std::string::npos;
-        EXPECT_EQ(Run({"set", id, "Gallery", "Title1", name}), breaks ? 1 : 0) << LastError;
+        Ok({"set", id, "Gallery", "Title1", name});
         EXPECT_NE(Run({"set", id, "Gallery", "Title2", "two\nlines"}), 0);
         EXPECT_NE(LastError.find("\"Title2\" in [Gallery] cannot hold a line break"),
                   std::string::npos)
