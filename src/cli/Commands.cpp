@@ -14,6 +14,7 @@
 #include "JsonText.h"
 #include "NetworkModule.h"
 #include "PictureFile.h"
+#include "SettingRanges.h"
 
 #include <cstdlib>
 #include <functional>
@@ -258,6 +259,8 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
             throw Error("\"" + gallery.Name + "\" needs " + std::to_string(pictures) +
                         " pages: page " + std::to_string(pictures) + " holds pictures");
         session.Pictures.ShowPages(pages);
+    } else if (auto problem = SettingValueProblem(section, key, value)) {
+        throw Error(*problem);
     } else {
         session.State.GalleryIni.WriteString(section, key, value);
     }

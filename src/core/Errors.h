@@ -26,7 +26,10 @@ public:
 // A file could not be read, written, created or copied; the message names the file.
 class EInOutError : public Error {
 public:
-    using Error::Error;
+    explicit EInOutError(const std::string& message, int systemError = 0)
+        : Error(message), SystemError(systemError) {}
+    // The system's error number (errno), 0 when none is known.
+    int SystemError;
 };
 
 } // namespace picturon

@@ -14,7 +14,8 @@ namespace {
 
 [[noreturn]] void RaiseFileError(std::string_view what, const std::filesystem::path& path,
                                  int error) {
-    throw EInOutError(std::string(what) + " \"" + path.string() + "\": " + std::strerror(error));
+    throw EInOutError(std::string(what) + " \"" + path.string() + "\": " + std::strerror(error),
+                      error);
 }
 
 struct FileCloser {
@@ -49,7 +50,8 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
     {
         FileHandle file(std::fopen(temporary.c_str(), "wb"));
         if (!file)
-            RaiseFileError("Cannot create file", temporary, errno);
+            // Named by the file the user knows; the temporary name means nothing to them.
+            RaiseFileError("Cannot create file", path, errno);
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
         const int writeError = errno;
         std::FILE* raw = file.release();

@@ -33,8 +33,17 @@ int HexDigitValue(char c) {
     return -1;
 }
 
-// Decimal digits that fit a signed 32-bit integer, or up to eight hexadecimal digits
-// after "$", "0x" or "0X" whose 32-bit pattern is taken as signed; an optional sign first.
+std::string SectionHeader(std::string_view section) {
+    std::string header;
+    header.reserve(section.size() + 2);
+    header += '[';
+    header += section;
+    header += ']';
+    return header;
+}
+
+} // namespace
+
 bool ParseInteger(std::string_view s, std::int32_t& result) {
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -80,17 +89,6 @@ bool ParseInteger(std::string_view s, std::int32_t& result) {
     result = static_cast<std::int32_t>(value);
     return true;
 }
-
-std::string SectionHeader(std::string_view section) {
-    std::string header;
-    header.reserve(section.size() + 2);
-    header += '[';
-    header += section;
-    header += ']';
-    return header;
-}
-
-} // namespace
 
 bool IsSectionLine(std::string_view line) {
     const std::string_view trimmed = TrimBlanks(line);

@@ -90,6 +90,11 @@ private:
     mutable std::string Buffer_; // work buffer of the picture values
 };
 
+// A whole number as ReadInteger reads it: decimal digits that fit a signed 32-bit integer,
+// or up to eight hexadecimal digits after "$", "0x" or "0X" whose 32-bit pattern is taken
+// as signed; an optional sign first.
+bool ParseInteger(std::string_view text, std::int32_t& result);
+
 bool IsSectionLine(std::string_view line);
 std::string KeyOfLine(std::string_view line);
 std::string ValueOfLine(std::string_view line);

@@ -8,6 +8,7 @@
 #include "GalleryId.h"
 #include "ImageError.h"
 #include "OrderedWork.h"
+#include "SettingRanges.h"
 #include "TextEncoding.h"
 
 #include <algorithm>
@@ -161,6 +162,17 @@ void GalleryImport::Store(Prepared prepared) {
     if (!skipped.empty())
         S_.Ask.Inform(S_.Texts.LangText("Messages", "Some pictures could not be imported from") +
                           " \"" + file.string() + "\":" + skipped,
+                      "");
+    // Kept as the file holds them, so nothing is lost; the gallery is made only once they fit.
+    std::string outOfRange;
+    for (const std::string& problem : SettingProblems(S_.State.GalleryIni))
+        outOfRange += "\n" + S_.Texts.TranslateMessage(problem);
+    if (!outOfRange.empty())
+        S_.Ask.Inform(S_.Texts.LangText("Messages",
+                                        "Some settings of the imported gallery are outside their "
+                                        "range. Change them in the gallery's settings before you "
+                                        "create the gallery:") +
+                          outOfRange,
                       "");
 }
 

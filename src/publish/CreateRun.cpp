@@ -66,6 +66,8 @@ void CreateRun::CheckTarget(const fs::path& target) const {
 
 std::vector<std::string> CreateRun::Run() {
     const GallerySettings& s = In_.Pages.Settings;
+    if (auto problem = FirstSettingProblem(s))
+        throw Error(*problem);
     const fs::path target = s.TargetDirectory;
     CheckTarget(target);
     if (NeedsConfirmation(target)) {
@@ -80,8 +82,12 @@ std::vector<std::string> CreateRun::Run() {
                                        " holds files that Picturon did not write. Choose an "
                                        "empty folder or one Picturon wrote before.");
     }
+    // A folder typed for a site not made yet, with the folders above it.
     std::error_code error;
-    fs::create_directory(target, error);
+    fs::create_directories(target, error);
+    if (error)
+        throw EInOutError("The folder \"" + target.string() + "\" could not be made: " +
+                          error.message() + ". Choose another target folder.");
 
     const int languages = s.UseLanguage == 0 ? 2 : 1;
     const double step = 100.0 / (std::max(In_.Pages.PageCount, 1) * 12 * languages);

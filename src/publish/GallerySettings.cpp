@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 #include "Base64.h"
+#include "SettingRanges.h"
 
 #include <algorithm>
 #include <iterator>
@@ -75,6 +76,26 @@ GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& password
     s.CertificateFingerprint = ini.ReadString(Ftp, CertificateKey, "");
     s.HostKeyFingerprint = ini.ReadString(Ftp, HostKeyKey, "");
     return s;
+}
+
+std::optional<std::string> FirstSettingProblem(const GallerySettings& s) {
+    const auto number = [](int value) { return std::to_string(value); };
+    const std::pair<const char*, std::string> values[] = {
+        {"Background", number(s.Background)},
+        {"Language Icon No. 1", number(s.LanguageIcon1)},
+        {"Language Icon No. 2", number(s.LanguageIcon2)},
+        {"Use language", number(s.UseLanguage)},
+        {"Picture frame", number(s.PictureFrame)},
+        {"Max small width", s.MaxSmallWidth},
+        {"Max small height", s.MaxSmallHeight},
+        {"Max big width", s.MaxBigWidth},
+        {"Max big height", s.MaxBigHeight},
+        {"Output quality", s.OutputQuality},
+    };
+    for (const auto& [key, value] : values)
+        if (auto problem = SettingValueProblem(G, key, value))
+            return problem;
+    return std::nullopt;
 }
 
 void WriteGallerySettings(TMegaIni& ini, const GallerySettings& s, PasswordStore& passwords,

@@ -58,6 +58,10 @@ inline constexpr const char* HostKeyFingerprintKey = "Host key fingerprint";
 GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& passwords,
                                     const std::string& galleryId);
 
+// The first setting whose value is outside the range its key takes (the words name the
+// key and the range); none when all fit. A gallery is made only from settings that fit.
+std::optional<std::string> FirstSettingProblem(const GallerySettings& settings);
+
 // Writes every key in the dialog's order; "Frame name" only when a frame is chosen,
 // "Background picture" only with a picture background; "Page style" and "Photo details"
 // once chosen, so a gallery that never used them keeps its settings text. The password

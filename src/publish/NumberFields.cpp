@@ -1,5 +1,7 @@
 #include "NumberFields.h"
 
+#include "SettingRanges.h"
+
 #include <charconv>
 
 namespace picturon {
@@ -11,15 +13,17 @@ bool NumberFieldAccepts(char32_t key) {
 std::optional<NumberFieldProblem> FirstBadNumberField(const GallerySettings& s) {
     const struct {
         const std::string& Text;
-        NumberFieldProblem Field;
+        const char* Key;
+        const char* Caption;
     } fields[] = {
-        {s.MaxSmallWidth, {"Small width", 1, MaxPictureSide}},
-        {s.MaxSmallHeight, {"Small height", 1, MaxPictureSide}},
-        {s.MaxBigWidth, {"Big width", 1, MaxPictureSide}},
-        {s.MaxBigHeight, {"Big height", 1, MaxPictureSide}},
-        {s.OutputQuality, {"Output quality", 1, 100}},
+        {s.MaxSmallWidth, "Max small width", "Small width"},
+        {s.MaxSmallHeight, "Max small height", "Small height"},
+        {s.MaxBigWidth, "Max big width", "Big width"},
+        {s.MaxBigHeight, "Max big height", "Big height"},
+        {s.OutputQuality, "Output quality", "Output quality"},
     };
     for (const auto& field : fields) {
+        const NumericSetting& range = *FindNumericSetting("Gallery", field.Key);
         // Digits only: what the field lets through, so text from elsewhere is held to it too.
         const std::string& text = field.Text;
         int value = 0;
@@ -27,8 +31,8 @@ std::optional<NumberFieldProblem> FirstBadNumberField(const GallerySettings& s) 
         const bool digits =
             !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
         if (!digits || error != std::errc() || end != text.data() + text.size() ||
-            value < field.Field.Lowest || value > field.Field.Highest)
-            return field.Field;
+            value < range.Lowest || value > range.Highest)
+            return NumberFieldProblem{field.Caption, range.Lowest, range.Highest};
     }
     return std::nullopt;
 }

@@ -14,9 +14,6 @@ namespace picturon {
 // dropped.
 bool NumberFieldAccepts(char32_t key);
 
-// The largest side a published picture may have (what a JPEG file can hold).
-inline constexpr int MaxPictureSide = 65500;
-
 // A number field whose text cannot be used: its caption (the lookup key of its
 // translated name) and the range it takes.
 struct NumberFieldProblem {
@@ -25,8 +22,8 @@ struct NumberFieldProblem {
     friend bool operator==(const NumberFieldProblem&, const NumberFieldProblem&) = default;
 };
 
-// The first of the four sizes and the quality that is not a whole number from 1 to its
-// highest value (65500 for a size, 100 for the quality); none when all are.
+// The first of the four sizes and the quality whose field does not hold a whole number in
+// its setting's range (1 to 65500 for a size, 1 to 100 for the quality); none when all do.
 std::optional<NumberFieldProblem> FirstBadNumberField(const GallerySettings& settings);
 
 } // namespace picturon

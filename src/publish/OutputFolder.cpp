@@ -46,12 +46,23 @@ fs::path OutputFolder::ManifestPath() const {
     return Target_ / OutputManifestName;
 }
 
+// The manifest is Picturon's own file: a failure to write it is told as the folder's.
+[[noreturn]] void OutputFolder::CannotWrite(int error) const {
+    throw EInOutError("The folder \"" + Target_.string() +
+                          "\" cannot be written: " + std::strerror(error ? error : EIO) + ".",
+                      error);
+}
+
 void OutputFolder::RewriteManifest(const std::vector<std::string>& files) const {
     std::string text(OutputManifestHeader);
     text += '\n';
     for (const auto& file : files)
         text += file + '\n';
-    WriteFileReplacing(ManifestPath(), text, TemporaryFor(ManifestPath()));
+    try {
+        WriteFileReplacing(ManifestPath(), text, TemporaryFor(ManifestPath()));
+    } catch (const EInOutError& e) {
+        CannotWrite(e.SystemError);
+    }
 }
 
 void OutputFolder::Open() {
@@ -66,8 +77,7 @@ void OutputFolder::Open() {
     RewriteManifest(Earlier_);
     Manifest_.reset(std::fopen(ManifestPath().c_str(), "ab"));
     if (!Manifest_)
-        throw EInOutError("Cannot open file \"" + ManifestPath().string() +
-                          "\": " + std::strerror(errno));
+        CannotWrite(errno);
     Listed_ = {Earlier_.begin(), Earlier_.end()};
     Opened_ = true;
 }
@@ -77,8 +87,7 @@ void OutputFolder::List(const std::string& relativePath) {
         return;
     const std::string line = relativePath + '\n';
     if (std::fputs(line.c_str(), Manifest_.get()) < 0 || std::fflush(Manifest_.get()) != 0)
-        throw EInOutError("Cannot write file \"" + ManifestPath().string() +
-                          "\": " + std::strerror(errno));
+        CannotWrite(errno);
     Listed_.insert(relativePath);
 }
 

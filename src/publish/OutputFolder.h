@@ -52,6 +52,7 @@ private:
     void Open();
     void List(const std::string& relativePath);
     void RewriteManifest(const std::vector<std::string>& files) const;
+    [[noreturn]] void CannotWrite(int error) const;
     std::filesystem::path ManifestPath() const;
 
     std::filesystem::path Target_;

@@ -355,6 +355,60 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
     EXPECT_EQ(fixtures::ReadBytes(dir / "data" / "Picturon.db"), std::string(4096, 'x'));
 }
 
+// The ranges the settings dialog holds its fields to, for values from everywhere else.
+TEST_F(CliTest, SettingsOutsideTheirRangeAreRefusedByEveryWayIn) {
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    const std::string words =
+        "Gallery \"Max small width\" takes a whole number from 1 to 65500, not \"0\"";
+    const Result refused = Cli({"set", "Trip", "Gallery", "Max small width ", "0"});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err, "picturon-cli: " + words + "\n");
+
+    // A settings text another program stored: create refuses with the same words and
+    // writes nothing, never an allocation failure.
+    {
+        picturon::TSQLiteDatabase db(dir / "data" / "Picturon.db");
+        picturon::TMegaIni settings;
+        settings.LoadFromStream(*db.Query("SELECT Settings FROM Project").AsBlob("Settings"));
+        settings.WriteString("Gallery", "Max small width", "0");
+        settings.WriteString("Gallery", "Max big width", "2000000000");
+        db.Execute("UPDATE Project SET Settings = ?", {picturon::SqlBlob{settings.SaveToString()}});
+    }
+    const Result create = Cli({"create", "Trip"});
+    EXPECT_EQ(create.Status, 1);
+    EXPECT_EQ(create.Err, "picturon-cli: " + words + "\n");
+    EXPECT_FALSE(fs::exists(dir / "site"));
+
+    // A gallery data file keeps what it holds and says what to change.
+    fixtures::WriteBytes(dir / "Odd.gdf", "[General]\r\nLastPage=1\r\n[Gallery]\r\n"
+                                          "Output quality=500\r\n");
+    const Result imported = Cli({"import", (dir / "Odd.gdf").string()});
+    EXPECT_EQ(imported.Status, 0);
+    EXPECT_NE(imported.Err.find("Gallery \"Output quality\" takes a whole number from 1 to 100, "
+                                "not \"500\""),
+              std::string::npos)
+        << imported.Err;
+    EXPECT_NE(Ok({"show", "Odd"}).find("Output quality=500"), std::string::npos);
+}
+
+TEST_F(CliTest, CreateMakesTheFoldersOfATargetNotMadeYet) {
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "public_html/lake").string()});
+    Ok({"create", "Trip"});
+    EXPECT_TRUE(fs::is_regular_file(dir / "public_html/lake/index.html"));
+
+    fixtures::WriteBytes(dir / "notes.txt", "text");
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "notes.txt/lake").string()});
+    const Result failed = Cli({"create", "Trip"});
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Err, "picturon-cli: The folder \"" + (dir / "notes.txt/lake").string() +
+                              "\" could not be made: Not a directory. Choose another target "
+                              "folder.\n");
+}
+
 TEST_F(CliTest, CreateWritesAmongOtherFilesOnlyWithForceAndNeverIntoTheDataFolder) {
     Ok({"new", "Trip"});
     Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});

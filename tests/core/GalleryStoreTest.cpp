@@ -134,7 +134,7 @@ TEST_F(GalleryStoreTest, HostileIdsReachOnlyTheirOwnRows) {
     AddPicture("1.5", 1);
     for (const std::string& id : hostile) {
         SCOPED_TRACE(id);
-        store.InsertGallery(id, "Hostile " + id);
+        store.InsertGallery(id, "Hostile"); // a name is one line, an Id need not be
         AddPicture(id, 2);
         store.StoreGallerySettings(id, "[Gallery]\r\n");
         EXPECT_EQ(store.PictureCount(id), 1);

@@ -139,3 +139,45 @@ TEST(FlagPicturesTest, ShippedFlagsByPositionAndBlankOtherwise) {
     }
     EXPECT_EQ(flags(103).Width(), 27);
 }
+
+TEST_F(CreateRunTest, AFolderNotMadeYetIsMadeAndOneThatCannotBeIsNamedInPlainWords) {
+    AddPicture(1, 60, 40);
+    settings.TargetDirectory = (dir / "public_html" / "lake" / "summer").string();
+    CreateRun(Run(1)).Run();
+    EXPECT_TRUE(fs::is_regular_file(dir / "public_html" / "lake" / "summer" / "index.html"));
+
+    fixtures::WriteBytes(dir / "a file", "keep");
+    settings.TargetDirectory = (dir / "a file" / "site").string();
+    try {
+        CreateRun(Run(1)).Run();
+        ADD_FAILURE() << "written under a file";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The folder \"" + settings.TargetDirectory +
+                                             "\" could not be made: Not a directory. Choose "
+                                             "another target folder.");
+    }
+    EXPECT_EQ(fixtures::ReadBytes(dir / "a file"), "keep");
+}
+
+TEST_F(CreateRunTest, SettingsOutsideTheirRangeAreRefusedBeforeAnythingIsWritten) {
+    AddPicture(1, 60, 40);
+    const std::pair<std::string GallerySettings::*, const char*> sizes[] = {
+        {&GallerySettings::MaxSmallWidth, "0"},
+        {&GallerySettings::MaxBigWidth, "2000000000"},
+        {&GallerySettings::OutputQuality, "0"},
+    };
+    for (const auto& [field, value] : sizes) {
+        SCOPED_TRACE(value);
+        const std::string kept = settings.*field;
+        settings.*field = value;
+        try {
+            CreateRun(Run(1)).Run();
+            ADD_FAILURE() << "created";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("takes a whole number from"), std::string::npos)
+                << e.what();
+        }
+        settings.*field = kept;
+        EXPECT_TRUE(fs::is_empty(Site()));
+    }
+}
