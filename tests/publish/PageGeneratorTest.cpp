@@ -390,3 +390,59 @@ TEST_F(PageGeneratorTest, OrdinaryWordsGiveTheSamePagesByteForByte) {
         expected += line + "\r\n";
     EXPECT_EQ(fixtures::ReadBytes(Site() / "index2.html"), expected);
 }
+
+TEST_F(PageGeneratorTest, PlainWordsReachThePagesAndThePictureWindowOnlyAsText) {
+    using Word = std::string GallerySettings::*;
+    struct Field {
+        const char* Name;
+        Word Typed;
+        int Icon1 = 0, Icon2 = 0; // a language name under its flag is the flag's alt text
+    };
+    const Field fields[] = {
+        {"Language 1", &GallerySettings::Language1},
+        {"Language 1 under its flag", &GallerySettings::Language1, 4},
+        {"Language 2", &GallerySettings::Language2},
+        {"Language 2 under its flag", &GallerySettings::Language2, 0, 4},
+        {"Language word 1", &GallerySettings::LanguageWord1},
+        {"Language word 2", &GallerySettings::LanguageWord2},
+        {"Page word 1", &GallerySettings::PageWord1},
+        {"Page word 2", &GallerySettings::PageWord2},
+        {"Close word 1", &GallerySettings::CloseWord1},
+        {"Close word 2", &GallerySettings::CloseWord2},
+    };
+    // Each word as typed and as it must stand wherever the word goes: in the page's text,
+    // in an attribute, and in the script that writes the picture window's HTML.
+    const std::pair<std::string, std::string> words[] = {
+        {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
+        {"\"><script>alert(2)</script>", "&quot;&gt;&lt;script&gt;alert(2)&lt;/script&gt;"},
+        {"</script><script>alert(3)</script>",
+         "&lt;/script&gt;&lt;script&gt;alert(3)&lt;/script&gt;"},
+        {"');alert(4);//", "&#39;);alert(4);//"},
+        {"Tom & Ann", "Tom &amp; Ann"},
+    };
+    const auto pages = [this] {
+        PageGenerator generator(Inputs(2));
+        std::string text;
+        for (const int language : {1, 2})
+            for (const auto& line : generator.PageLines(1, language))
+                text += line + "\n";
+        return text;
+    };
+    const GallerySettings plain = settings;
+    for (const Field& field : fields) {
+        settings = plain;
+        settings.LanguageIcon1 = field.Icon1;
+        settings.LanguageIcon2 = field.Icon2;
+        settings.*field.Typed = "Wort";
+        const std::string neutral = pages();
+        ASSERT_NE(neutral.find("Wort"), std::string::npos) << field.Name;
+        for (const auto& [typed, asText] : words) {
+            settings.*field.Typed = typed;
+            std::string expected = neutral;
+            for (auto at = expected.find("Wort"); at != std::string::npos;
+                 at = expected.find("Wort", at + asText.size()))
+                expected.replace(at, 4, asText);
+            EXPECT_EQ(pages(), expected) << field.Name << " holding " << typed;
+        }
+    }
+}
