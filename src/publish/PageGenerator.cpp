@@ -55,7 +55,7 @@ std::string PageGenerator::PageFileName(int page, int language) {
 std::string PageGenerator::LanguageSwitchEntry(int language) {
     const GallerySettings& s = In_.Settings;
     const int icon = language == 1 ? s.LanguageIcon1 : s.LanguageIcon2;
-    const std::string& name = language == 1 ? s.Language1 : s.Language2;
+    const std::string name = HtmlTextEscape(language == 1 ? s.Language1 : s.Language2);
     if (icon == 0)
         return name + "<br>";
     Export_.LanguageIcon(language);
@@ -77,8 +77,8 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
 
     std::string links;
     if (In_.PageCount > 1) {
-        links = "<font size=\"1\">" + pageWord + "</font><br><A HREF=\"" + IndexFileName(language) +
-                "\">1</A> ";
+        links = "<font size=\"1\">" + HtmlTextEscape(pageWord) + "</font><br><A HREF=\"" +
+                IndexFileName(language) + "\">1</A> ";
         for (int q = 2; q <= In_.PageCount; ++q)
             links += "<A HREF=\"" + PageFileName(q, language) + "\">" + std::to_string(q) + "</A> ";
     }
@@ -105,14 +105,15 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
         "y = screen.height;",
         "Fenster = window.open('','', \"width=\"+x+\",height=\"+y+\",left=0,top=0, "
         "scrollbars=yes\");",
-        // Title and close word as typed, as the page itself shows them.
+        // The title is HTML as typed, as the page itself shows it; the close word is a
+        // plain word, text in the window's HTML.
         "Fenster.document.write('<html><title>" + ScriptBlockEscape(title) + "</title><body>');",
         "Fenster.document.write('<table width=\"100%\" height=\"100%\"><tr><td>');",
         // The title is written as text, so "<" in it shows instead of starting a tag.
         "Fenster.document.write('<center><h2>'+ATitle.replace(/&/g,'&amp;').replace(/</g,'&lt;')+"
         "'</h2><p><img src='+APic+' ></p>');",
         "Fenster.document.write('<a href=\"javascript:window.close();\">" +
-            ScriptBlockEscape(closeWord) + "</a>');",
+            ScriptBlockEscape(HtmlTextEscape(closeWord)) + "</a>');",
         "Fenster.document.write('</td></tr></table></center>')",
         "Fenster.document.write('</body></html>');",
         "Fenster.document.close();",
@@ -197,7 +198,7 @@ std::vector<std::string> PageGenerator::PageLines(int page, int language) {
 
     add("<tr><td colspan=\"2\" bgcolor=\"" + HtmlColor(s.BottomColor) + "\">");
     if (s.UseLanguage == 0) {
-        add("<center><font size=\"1\">" + languageWord + "</font><br>");
+        add("<center><font size=\"1\">" + HtmlTextEscape(languageWord) + "</font><br>");
         add("<font size=\"2\"><a href=\"index.html\">");
         add(LanguageSwitchEntry(1));
         add(LanguageSwitchEntry(2));

@@ -228,3 +228,221 @@ TEST_F(PageGeneratorTest, ATargetThatCannotBeWrittenGivesAnErrorNamingIt) {
     }
     EXPECT_EQ(fixtures::ReadBytes(Site()), "a file where the folder should be");
 }
+
+namespace {
+
+// A page of language 1 of a two-page gallery in both languages, as the pages have always
+// been written: titles and copyrights are HTML as typed, the words ordinary.
+const char* const OrdinaryPage =
+    R"page(<html><head><title>Lake <i>trip</i></title><style>
+<meta http-equiv="Content-Type" content="text/html; charset=utf-8">
+<meta name="Generator" content="Picturon by Morbel">
+a:visited{color:black;font-family:verdana}
+a:link{color:black;font-family:verdana}
+a:hover{color:blue;font-family:verdana}
+td {color:black;font-family:verdana;font size:8pt}
+p {color:black;font-family:verdana;font size:8pt;text-decoration: none}
+h2 {color:black;font-family:verdana;font size:12pt;text-decoration: none}
+h5 {color:black;font-family:verdana;font size:6pt;text-decoration: none}
+</style>
+<script language="JavaScript">
+var APic;
+var ATitle;
+function ShowPic()
+{
+x = screen.width;
+y = screen.height;
+Fenster = window.open('','', "width="+x+",height="+y+",left=0,top=0, scrollbars=yes");
+Fenster.document.write('<html><title>Lake \x3Ci\x3Etrip\x3C/i\x3E</title><body>');
+Fenster.document.write('<table width="100%" height="100%"><tr><td>');
+Fenster.document.write('<center><h2>'+ATitle.replace(/&/g,'&amp;').replace(/</g,'&lt;')+'</h2><p><img src='+APic+' ></p>');
+Fenster.document.write('<a href="javascript:window.close();">Close</a>');
+Fenster.document.write('</td></tr></table></center>')
+Fenster.document.write('</body></html>');
+Fenster.document.close();
+}
+function changeImage(SmallPic, BigPic, sTitle, sDescr)
+{
+APic = BigPic;
+ATitle = sTitle;
+document.getElementById("dasBild").innerHTML = "<a href=javascript:ShowPic()><img src="+SmallPic+" border=0 hspace=5 vspace=5></a>";
+document.getElementById("derText").firstChild.nodeValue = sTitle;
+document.getElementById("derSubtext").firstChild.nodeValue = sDescr;
+}
+</script></head>
+<body bgcolor="#FFFFFF">
+<table border="0" width="100%" height="100%"><tr><td>
+<table border="0" cellspacing="0" align="center" width="70%">
+<tr><td colspan="3" bgcolor="#FFFFFF"><center><font size="1">&nbsp;<br></font>
+<font size="5"><b>Lake <i>trip</i></b></font></center>
+<font size="1">&nbsp;<br></font>
+<tr><td colspan="2" bgcolor="#FFFFFF">
+<center><font size="1">Pages</font><br><A HREF="index.html">1</A> <A HREF="pageA2.html">2</A> <br></center></td>
+<td rowspan="7" width="100%" bgcolor="#FFFFFF">
+<font size="1">&nbsp;<br></font>
+<font size="4"><center id="derText">&nbsp;</center></font>
+<center id="dasBild"></center>
+<font size="1"><center id="derSubtext">&nbsp;</center><br></font>
+</td></tr>
+<tr>
+<td bgcolor="#FFFFFF">
+<a href="javascript:changeImage('page1/Image1.jpg','page1/Image1_org.jpg','Sea','Blue ')"><img src="page1/tn_Image1.jpg" border="0" alt="Sea"></a></td>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+</tr>
+<tr>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+</tr>
+<tr>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+</tr>
+<tr>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+</tr>
+<tr>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+</tr>
+<tr>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+<td bgcolor="#FFFFFF">
+<img src="tn_blank.jpg"></td>
+</tr>
+<tr><td colspan="2" bgcolor="#FFFFFF">
+<center><font size="1">Language</font><br>
+<font size="2"><a href="index.html">
+English<br>
+<a href="index2.html"><img src="Language2.jpg" border="0" alt="Español"></a>
+</td>
+<td bgcolor="#FFFFFF"><center><font size="2">&copy; 2007 Tom &amp; Ann</font></center></td></tr>
+</table><br></p>
+</td></tr></table>
+<script language="JavaScript">
+changeImage('page1/Image1.jpg','page1/Image1_org.jpg','Sea','Blue ');
+</script>
+</body></html>
+)page";
+
+std::string WithCrLf(const std::string& text) {
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+} // namespace
+
+TEST_F(PageGeneratorTest, OrdinaryWordsGiveTheSamePagesByteForByte) {
+    AddPicture(1, 40, 30);
+    texts.WriteString("Pic1", "Title1", "Sea");
+    texts.WriteStrings("Pic1", "Description1", {"Blue"});
+    texts.WriteString("Pic1", "Title2", "Mar");
+    texts.WriteStrings("Pic1", "Description2", {"Azul"});
+    settings.Title1 = "Lake <i>trip</i>";
+    settings.Title2 = "Lago";
+    settings.Copyright1 = "2007 Tom &amp; Ann";
+    settings.Copyright2 = "2007 Tom";
+    settings.Language1 = "English";
+    settings.Language2 = "Español";
+    settings.LanguageIcon2 = 3;
+    settings.LanguageWord1 = "Language";
+    settings.LanguageWord2 = "Idioma";
+    settings.PageWord1 = "Pages";
+    settings.PageWord2 = "Páginas";
+    settings.CloseWord1 = "Close";
+    settings.CloseWord2 = "Cerrar";
+    PageGenerator generator(Inputs(2));
+    generator.GeneratePage(1, 1);
+    generator.GeneratePage(1, 2);
+    EXPECT_EQ(fixtures::ReadBytes(Site() / "index.html"), WithCrLf(OrdinaryPage));
+
+    // The page of language 2 differs in its texts alone.
+    std::vector<std::string> second = Lines("index.html");
+    for (const auto& [line, text] : std::vector<std::pair<int, std::string>>{
+             {0, "<html><head><title>Lago</title><style>"},
+             {19, "Fenster.document.write('<html><title>Lago</title><body>');"},
+             {22, "Fenster.document.write('<a href=\"javascript:window.close();\">Cerrar</a>');"},
+             {40, "<font size=\"5\"><b>Lago</b></font></center>"},
+             {43, "<center><font size=\"1\">Páginas</font><br><A HREF=\"index2.html\">1</A> "
+                  "<A HREF=\"pageB2.html\">2</A> <br></center></td>"},
+             {52, "<a href=\"javascript:changeImage('page1/Image1.jpg','page1/Image1_org.jpg',"
+                  "'Mar','Azul ')\"><img src=\"page1/tn_Image1.jpg\" border=\"0\" "
+                  "alt=\"Mar\"></a></td>"},
+             {87, "<center><font size=\"1\">Idioma</font><br>"},
+             {92, "<td bgcolor=\"#FFFFFF\"><center><font size=\"2\">&copy; 2007 "
+                  "Tom</font></center></td></tr>"},
+             {96, "changeImage('page1/Image1.jpg','page1/Image1_org.jpg','Mar','Azul ');"}})
+        second.at(line) = text;
+    std::string expected;
+    for (const auto& line : second)
+        expected += line + "\r\n";
+    EXPECT_EQ(fixtures::ReadBytes(Site() / "index2.html"), expected);
+}
+
+TEST_F(PageGeneratorTest, PlainWordsReachThePagesAndThePictureWindowOnlyAsText) {
+    using Word = std::string GallerySettings::*;
+    struct Field {
+        const char* Name;
+        Word Typed;
+        int Icon1 = 0, Icon2 = 0; // a language name under its flag is the flag's alt text
+    };
+    const Field fields[] = {
+        {"Language 1", &GallerySettings::Language1},
+        {"Language 1 under its flag", &GallerySettings::Language1, 4},
+        {"Language 2", &GallerySettings::Language2},
+        {"Language 2 under its flag", &GallerySettings::Language2, 0, 4},
+        {"Language word 1", &GallerySettings::LanguageWord1},
+        {"Language word 2", &GallerySettings::LanguageWord2},
+        {"Page word 1", &GallerySettings::PageWord1},
+        {"Page word 2", &GallerySettings::PageWord2},
+        {"Close word 1", &GallerySettings::CloseWord1},
+        {"Close word 2", &GallerySettings::CloseWord2},
+    };
+    // Each word as typed and as it must stand wherever the word goes: in the page's text,
+    // in an attribute, and in the script that writes the picture window's HTML.
+    const std::pair<std::string, std::string> words[] = {
+        {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
+        {"\"><script>alert(2)</script>", "&quot;&gt;&lt;script&gt;alert(2)&lt;/script&gt;"},
+        {"</script><script>alert(3)</script>",
+         "&lt;/script&gt;&lt;script&gt;alert(3)&lt;/script&gt;"},
+        {"');alert(4);//", "&#39;);alert(4);//"},
+        {"Tom & Ann", "Tom &amp; Ann"},
+    };
+    const auto pages = [this] {
+        PageGenerator generator(Inputs(2));
+        std::string text;
+        for (const int language : {1, 2})
+            for (const auto& line : generator.PageLines(1, language))
+                text += line + "\n";
+        return text;
+    };
+    const GallerySettings plain = settings;
+    for (const Field& field : fields) {
+        settings = plain;
+        settings.LanguageIcon1 = field.Icon1;
+        settings.LanguageIcon2 = field.Icon2;
+        settings.*field.Typed = "Wort";
+        const std::string neutral = pages();
+        ASSERT_NE(neutral.find("Wort"), std::string::npos) << field.Name;
+        for (const auto& [typed, asText] : words) {
+            settings.*field.Typed = typed;
+            std::string expected = neutral;
+            for (auto at = expected.find("Wort"); at != std::string::npos;
+                 at = expected.find("Wort", at + asText.size()))
+                expected.replace(at, 4, asText);
+            EXPECT_EQ(pages(), expected) << field.Name << " holding " << typed;
+        }
+    }
+}

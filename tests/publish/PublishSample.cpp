@@ -1,12 +1,15 @@
 // Builds a two-page gallery in both languages into the folder given as the first
 // argument, for the browser test: real pictures in a real database, published by the
 // create run. With "--hostile" the pictures' titles and descriptions are texts that try
-// to break out of the page's script links instead.
+// to break out of the page's script links instead. With "--words WORD..." each word goes
+// into every plain word of a gallery of its own, "@" in it replaced by the word's key.
 #include "CreateRun.h"
 #include "FlagPictures.h"
 #include "PublishHarness.h"
 
+#include <filesystem>
 #include <iostream>
+#include <vector>
 
 using namespace picturon;
 
@@ -26,7 +29,7 @@ const char* const HostileTexts[] = {
 
 void WriteHostileGallery(PublishHarness& gallery) {
     gallery.settings.Title1 = "Hostile texts";
-    gallery.settings.CloseWord1 = "Schlie&szlig;en"; // HTML as typed, as on the page
+    gallery.settings.CloseWord1 = "Schlie&szlig;en"; // a plain word: shown as typed
     gallery.settings.UseLanguage = 1;
     int number = 0;
     for (const char* text : HostileTexts) {
@@ -37,15 +40,59 @@ void WriteHostileGallery(PublishHarness& gallery) {
     }
 }
 
+// The words typed as plain words, named by their keys.
+const std::pair<const char*, std::string GallerySettings::*> PlainWords[] = {
+    {"Language1", &GallerySettings::Language1},
+    {"Language2", &GallerySettings::Language2},
+    {"LanguageWord1", &GallerySettings::LanguageWord1},
+    {"LanguageWord2", &GallerySettings::LanguageWord2},
+    {"PageWord1", &GallerySettings::PageWord1},
+    {"PageWord2", &GallerySettings::PageWord2},
+    {"CloseWord1", &GallerySettings::CloseWord1},
+    {"CloseWord2", &GallerySettings::CloseWord2},
+};
+
+// Word n goes into the two-page galleries "n", with the language names as text, and
+// "n-flags", with the names as the alt texts of flags.
+void WriteWordGalleries(const std::filesystem::path& folder,
+                        const std::vector<std::string>& words) {
+    for (std::size_t n = 1; n <= words.size(); ++n)
+        for (const bool flags : {false, true}) {
+            PublishHarness gallery;
+            const auto target = folder / (std::to_string(n) + (flags ? "-flags" : ""));
+            std::filesystem::create_directories(target);
+            gallery.settings.TargetDirectory = target.string();
+            gallery.settings.Title1 = gallery.settings.Title2 = "Words";
+            gallery.settings.LanguageIcon1 = flags ? 4 : 0;
+            gallery.settings.LanguageIcon2 = flags ? 5 : 0;
+            for (const auto& [key, word] : PlainWords) {
+                std::string typed = words[n - 1];
+                for (auto at = typed.find('@'); at != std::string::npos; at = typed.find('@', at))
+                    typed.replace(at, 1, key);
+                gallery.settings.*word = typed;
+            }
+            gallery.AddPicture(1, 80, 60);
+            gallery.texts.WriteString("Pic1", "Title1", "Sea");
+            gallery.texts.WriteString("Pic1", "Title2", "Mar");
+            CreateRun({gallery.Inputs(2), {}, {}, {}}).Run();
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool hostile = argc == 3 && std::string(argv[2]) == "--hostile";
-    if (argc != 2 && !hostile) {
-        std::cerr << "usage: publish_sample FOLDER [--hostile]\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool hostile = args.size() == 2 && args[1] == "--hostile";
+    const bool words = args.size() >= 2 && args[1] == "--words";
+    if (args.size() != 1 && !hostile && !words) {
+        std::cerr << "usage: publish_sample FOLDER [--hostile | --words WORD...]\n";
         return 2;
     }
     try {
+        if (words) {
+            WriteWordGalleries(args[0], {args.begin() + 2, args.end()});
+            return 0;
+        }
         PublishHarness gallery;
         gallery.settings.TargetDirectory = argv[1];
         if (hostile) {
