@@ -9,8 +9,8 @@
 namespace picturon {
 
 // The first problem the engine's quick check finds in the open database; none when it
-// is sound. Reads the whole file: about 0.3 s for 250 MB already in memory, 0.8 s from
-// disk.
+// is sound. Reads the whole file: 0.12 to 0.4 s for 250 MB in memory, up to 0.8 s from
+// the disk.
 std::optional<std::string> FindDamage(TSQLiteDatabase& db);
 // The same for a file that is not open (a backup), opened for reading only. A file that
 // cannot be opened as a database is damaged too.
