@@ -3,9 +3,10 @@
 #include "Errors.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <thread>
+#include <time.h>
 
 namespace picturon {
 
@@ -13,8 +14,8 @@ namespace {
 
 constexpr const char* StampName = "user.picturon.sound";
 
-// File systems keep the time of a change to a clock tick (up to 10 ms): a stamp made
-// within the tick of the last change could go on fitting after another change in it.
+// File systems may keep the time of a change to a clock tick (up to 10 ms): another
+// change within the tick of the last one would leave the time, and the stamp, as it was.
 constexpr auto TickMargin = std::chrono::milliseconds(20);
 
 struct FileState {
@@ -65,12 +66,17 @@ bool FitsSoundStamp(const std::filesystem::path& database) {
 }
 
 void StampSound(const std::filesystem::path& database) {
-    const auto state = StateOf(database);
+    auto state = StateOf(database);
     if (!state)
         return;
-    const auto age = std::chrono::system_clock::now() - state->Changed;
-    if (age >= std::chrono::system_clock::duration::zero() && age < TickMargin)
-        std::this_thread::sleep_for(TickMargin - age);
+    if (std::chrono::system_clock::now() - state->Changed < TickMargin) {
+        // A file changed just now gets the present to the nanosecond as its time, which
+        // no change within the tick can give it.
+        struct timespec times[2] = {{0, UTIME_OMIT}, {}};
+        clock_gettime(CLOCK_REALTIME, &times[1]);
+        if (utimensat(AT_FDCWD, database.c_str(), times, 0) != 0 || !(state = StateOf(database)))
+            return;
+    }
     // A stamp that cannot be kept costs the next opening a check, nothing else.
     setxattr(database.c_str(), StampName, state->Text.data(), state->Text.size(), 0);
 }
