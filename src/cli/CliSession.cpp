@@ -16,7 +16,7 @@ std::string DamagedDatabaseAdvice(const DataFolders& folders, const EDatabaseDam
     const std::string backup = folders.BackupPath().string();
     const BackupCondition condition = InspectBackup(folders.BackupPath());
     std::string advice = "the gallery database \"" + damage.Path + "\" is damaged (" +
-                         damage.Problem + "); nothing was written to it or to its backup. ";
+                         damage.Problem + "): nothing is written to it or to its backup. ";
     if (condition.Good())
         return advice + "\"picturon-cli restore\" puts the last good backup, made " +
                LocalTimeText(condition.Written) +
