@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     }
 
     picturon::ui::MainWindow window(std::move(folders));
-    window.Start();
+    if (!window.Start())
+        return 1;
     window.show();
     if (!dataFile.isEmpty())
         window.OpenDataFile(dataFile.toStdString());

@@ -1,19 +1,31 @@
 #include "CliSession.h"
 
 #include "DatabaseBackup.h"
+#include "DatabaseRestore.h"
 #include "Errors.h"
 #include "MegaIni.h"
 
 namespace picturon::cli {
-
-namespace {
 
 DataFolders ChooseFolders(const std::optional<std::filesystem::path>& dataFolder) {
     return dataFolder ? DataFolders::At(*dataFolder)
                       : DataFolders::Choose(DataFolderEnvironment::FromProcess());
 }
 
-} // namespace
+std::string DamagedDatabaseAdvice(const DataFolders& folders, const EDatabaseDamaged& damage) {
+    const std::string backup = folders.BackupPath().string();
+    const BackupCondition condition = InspectBackup(folders.BackupPath());
+    std::string advice = "the gallery database \"" + damage.Path + "\" is damaged (" +
+                         damage.Problem + "): nothing is written to it or to its backup. ";
+    if (condition.Good())
+        return advice + "\"picturon-cli restore\" puts the last good backup, made " +
+               LocalTimeText(condition.Written) +
+               ", in its place and keeps the damaged file beside it";
+    return advice + "There is no good backup to restore (\"" + backup + "\" " +
+           (condition.Exists ? "is damaged too" : "is missing") +
+           "): keep a copy of the damaged file, then move it away to start an empty gallery "
+           "database";
+}
 
 CliSession::CliSession(const std::optional<std::filesystem::path>& dataFolder, std::ostream& err,
                        bool terminal)

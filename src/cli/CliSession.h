@@ -18,6 +18,13 @@
 
 namespace picturon::cli {
 
+// The data folder given, else the one the desktop program uses.
+DataFolders ChooseFolders(const std::optional<std::filesystem::path>& dataFolder);
+
+// What the command line says of a damaged database: that nothing was written, and the
+// way back.
+std::string DamagedDatabaseAdvice(const DataFolders& folders, const EDatabaseDamaged& damage);
+
 // The program's data folder, database, language, resources and gallery operations,
 // without a window, for one command.
 class CliSession {

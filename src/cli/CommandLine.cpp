@@ -94,6 +94,14 @@ const std::vector<CommandSpec>& Commands() {
         {"rename", "GALLERY NAME", 2, 2, "Rename a gallery.", {}},
         {"delete", "GALLERY", 1, 1, "Delete a gallery with its pictures and FTP password.", {}},
         {"backup", "", 0, 0, "Back up the gallery database (at most once a day).", {}},
+        {"restore",
+         "",
+         0,
+         0,
+         "Put the last good backup in the place of a damaged gallery database; the damaged "
+         "file is kept beside it.",
+         {{"--force", nullptr,
+           "restore also over a sound database, which is kept beside it likewise"}}},
     };
     return commands;
 }

@@ -6,6 +6,8 @@
 #include "CliSession.h"
 #include "CreateRun.h"
 #include "DatabaseBackup.h"
+#include "DatabaseCheck.h"
+#include "DatabaseRestore.h"
 #include "FileIO.h"
 #include "FlagPictures.h"
 #include "FtpTransfer.h"
@@ -472,9 +474,32 @@ int Backup(CliSession& session, const CommandLine&, const Streams& io) {
     return 0;
 }
 
-} // namespace
+// Runs without a session: the database it replaces may be one no session opens.
+int Restore(const CommandLine& line, const Streams& io) {
+    const DataFolders folders = ChooseFolders(line.DataFolder);
+    const fs::path database = folders.DatabasePath(), backup = folders.BackupPath();
+    std::optional<std::string> damage;
+    const bool exists = fs::exists(database);
+    if (exists) {
+        damage = FindDamage(database);
+        if (!damage && !line.Has("--force"))
+            throw Error("the gallery database \"" + database.string() +
+                        "\" is sound: nothing was restored (--force restores the backup all "
+                        "the same)");
+    }
+    const fs::path keptAs =
+        KeptAsideName(database, damage ? "damaged" : "replaced", std::chrono::system_clock::now());
+    RestoreBackup(database, backup, keptAs);
+    io.Out << database.string() << " now holds the backup made "
+           << LocalTimeText(std::chrono::file_clock::to_sys(fs::last_write_time(backup)));
+    if (exists)
+        io.Out << "; the " << (damage ? "damaged" : "replaced") << " database is kept as "
+               << keptAs.string();
+    io.Out << "\n";
+    return 0;
+}
 
-int RunCommand(const CommandLine& line, const Streams& io) {
+int RunSessionCommand(const CommandLine& line, const Streams& io) {
     using Command = int (*)(CliSession&, const CommandLine&, const Streams&);
     static const std::map<std::string, Command> commands = {
         {"list", List},     {"new", New},       {"add", Add},       {"import", Import},
@@ -484,6 +509,18 @@ int RunCommand(const CommandLine& line, const Streams& io) {
     };
     CliSession session(line.DataFolder, io.Err, io.Terminal);
     return commands.at(line.Command)(session, line, io);
+}
+
+} // namespace
+
+int RunCommand(const CommandLine& line, const Streams& io) {
+    if (line.Command == "restore")
+        return Restore(line, io);
+    try {
+        return RunSessionCommand(line, io);
+    } catch (const EDatabaseDamaged& damage) {
+        throw Error(DamagedDatabaseAdvice(ChooseFolders(line.DataFolder), damage));
+    }
 }
 
 } // namespace picturon::cli

@@ -1,6 +1,8 @@
 #include "AppRun.h"
 
 #include "DatabaseBackup.h"
+#include "DatabaseRestore.h"
+#include "Errors.h"
 #include "GalleryId.h"
 #include "MessageFormat.h"
 
@@ -13,7 +15,7 @@ AppRun::AppRun(RunFolders folders, Windows windows, Shared shared)
       Texts_(shared.Texts), Projects_({State_, W_.Galleries, W_.Editor, W_.Ask, Texts_, Clock_,
                                        shared.Passwords, LocaleDecimalSeparator()}) {}
 
-void AppRun::StartUp() {
+bool AppRun::StartUp() {
     Folders_ = RunFolders_.DataFolderOverride ? DataFolders::At(*RunFolders_.DataFolderOverride)
                                               : DataFolders::Choose(RunFolders_.Environment);
     const ProgramOptionsFile optionsFile(Folders_->OptionsPath(), RunFolders_.ResourceFolder);
@@ -38,7 +40,8 @@ void AppRun::StartUp() {
         throw;
     }
     W_.Run.DockTitleBar();
-    State_.OpenDatabase(Folders_->DatabasePath());
+    if (!OpenGalleryDatabase())
+        return false;
     RemoveBackupLeftovers(Folders_->BackupPath());
     // Pictures cut and never pasted wait in the database; the user is reminded of them.
     if (const int cut = State_.Store().CutPictureCount(); cut > 0)
@@ -51,6 +54,45 @@ void AppRun::StartUp() {
     W_.Run.HideIdColumn();
     Projects_.GalleriesAction();
     W_.Galleries.ShowPage(Page::Projects);
+    return true;
+}
+
+bool AppRun::OpenGalleryDatabase() {
+    const std::filesystem::path database = Folders_->DatabasePath();
+    try {
+        State_.OpenDatabase(database);
+        return true;
+    } catch (const EDatabaseDamaged& damage) {
+        const BackupCondition backup = InspectBackup(Folders_->BackupPath());
+        const std::filesystem::path keptAs = KeptAsideName(database, "damaged", Clock_.Now());
+        const std::string keptName = keptAs.filename().string();
+        if (backup.Good()) {
+            if (!W_.Ask.Confirm(FormatText(
+                    Texts_.LangText(
+                        "Messages",
+                        "The gallery database \"%s\" is damaged (%s). Nothing has been written "
+                        "to it. Restore the last good backup, made %s? What was changed since "
+                        "then stays only in the damaged file, which is kept as \"%s\". No ends "
+                        "Picturon and leaves both files as they are: the next start asks again, "
+                        "and \"picturon-cli restore\" restores too."),
+                    {damage.Path, damage.Problem, LocalTimeText(backup.Written), keptName})))
+                return false;
+            RestoreBackup(database, Folders_->BackupPath(), keptAs);
+        } else {
+            if (!W_.Ask.ConfirmDefaultNo(FormatText(
+                    Texts_.LangText("Messages",
+                                    "The gallery database \"%s\" is damaged (%s). Nothing has "
+                                    "been written to it, and its backup \"%s\" is missing or "
+                                    "damaged too. Start with an empty gallery database? The "
+                                    "damaged file is kept as \"%s\". No ends Picturon and "
+                                    "leaves the file as it is."),
+                    {damage.Path, damage.Problem, Folders_->BackupPath().string(), keptName})))
+                return false;
+            PutDatabaseAside(database, keptAs);
+        }
+    }
+    State_.OpenDatabase(database);
+    return true;
 }
 
 bool AppRun::CloseRequest() {

@@ -46,8 +46,9 @@ public:
 
     AppRun(RunFolders folders, Windows windows, Shared shared);
 
-    // Raises the first error met; the steps after it are skipped.
-    void StartUp();
+    // Raises the first error met; the steps after it are skipped. False when the program
+    // ends at once: the user chose to leave a damaged database as it is.
+    bool StartUp();
     // A close request; false when the window stays open.
     bool CloseRequest();
     // A click on an entry of the language list.
@@ -64,6 +65,11 @@ public:
     const std::optional<DataFolders>& Folders() const { return Folders_; }
 
 private:
+    // Opens the gallery database; a damaged one is offered to be replaced by its last
+    // good backup, or by an empty database when there is none. False when the user
+    // declines: nothing was written.
+    bool OpenGalleryDatabase();
+
     RunFolders RunFolders_;
     Windows W_;
     const Clock& Clock_;

@@ -14,8 +14,17 @@ namespace picturon {
 // open gallery's identity and settings document.
 class AppState {
 public:
-    // Opens the gallery database and creates its tables when they are missing.
+    AppState() = default;
+    ~AppState();
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // Opens the gallery database and creates its tables when they are missing. A
+    // damaged file raises EDatabaseDamaged and another program's database an error,
+    // both naming the file; neither is written to.
     void OpenDatabase(const std::filesystem::path& path);
+    // Closes the database; stamps it sound unless damage was seen meanwhile.
+    void CloseDatabase();
     bool DatabaseOpen() const { return GalleryDb_ != nullptr; }
     TSQLiteDatabase& GalleryDb();
     // The statements against the gallery database; raises when it could not be opened.

@@ -1,5 +1,6 @@
 #include "DatabaseBackup.h"
 
+#include "DatabaseCheck.h"
 #include "Errors.h"
 
 #include <system_error>
@@ -42,6 +43,16 @@ bool BackupDatabase(TSQLiteDatabase& db, const fs::path& backupPath, const Clock
     BusyCursor busy(ui);
     const fs::path temporary = TemporaryBackup(backupPath);
     RemoveBackupLeftovers(backupPath);
+    // A damaged database must not take the place of the last good copy. The file is read
+    // as it is on the disk: this connection may hold sound pages of it in memory.
+    if (const auto damage = FindDamage(db.Path())) {
+        db.NoteDamage();
+        throw EDatabaseDamaged(db.Path().string(), *damage,
+                               "The gallery database \"" + db.Path().string() + "\" is damaged (" +
+                                   *damage + "): the backup \"" + backupPath.string() +
+                                   "\" was kept as it is. Picturon offers to restore it at the "
+                                   "next start.");
+    }
     ui.SetProgress(65);
     try {
         db.BackupTo(temporary);

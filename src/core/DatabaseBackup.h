@@ -9,9 +9,9 @@
 namespace picturon {
 
 // Copies the open database to backupPath unless a backup younger than one day is
-// there. The copy is made into a temporary file that replaces the backup only when
-// complete, so a failed backup leaves the earlier one in place. Returns whether a
-// backup was written.
+// there. A damaged database is refused (EDatabaseDamaged). The copy is made into a
+// temporary file that replaces the backup only when complete, so a failed backup leaves
+// the earlier one in place. Returns whether a backup was written.
 bool BackupDatabase(TSQLiteDatabase& db, const std::filesystem::path& backupPath,
                     const Clock& clock, ProgressAndCursor& ui);
 

@@ -23,6 +23,16 @@ public:
     using ESQLiteException::ESQLiteException;
 };
 
+// The gallery database file is damaged: the engine's check or a statement found it so.
+class EDatabaseDamaged : public ESQLiteException {
+public:
+    EDatabaseDamaged(std::string path, std::string problem, const std::string& message)
+        : ESQLiteException(message), Path(std::move(path)), Problem(std::move(problem)) {}
+
+    std::string Path;
+    std::string Problem; // what the engine found, one line
+};
+
 // A file could not be read, written, created or copied; the message names the file.
 class EInOutError : public Error {
 public:

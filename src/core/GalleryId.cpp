@@ -34,6 +34,14 @@ LocalDateTime ToLocalDateTime(std::chrono::system_clock::time_point time) {
             static_cast<int>(millis < 0 ? millis + 1000 : millis)};
 }
 
+std::string LocalTimeText(std::chrono::system_clock::time_point time) {
+    const LocalDateTime local = ToLocalDateTime(time);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.Year, local.Month, local.Day,
+                  local.Hour, local.Minute);
+    return text;
+}
+
 double DayCount(const LocalDateTime& t) {
     const long days = DaysFromCivil(t.Year, t.Month, t.Day) - DaysFromCivil(1899, 12, 30);
     const double milliseconds =

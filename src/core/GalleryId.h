@@ -10,6 +10,8 @@ struct LocalDateTime {
 };
 
 LocalDateTime ToLocalDateTime(std::chrono::system_clock::time_point time);
+// The time as "2007-12-17 15:46" (local time).
+std::string LocalTimeText(std::chrono::system_clock::time_point time);
 
 // Days since 30 December 1899 plus the elapsed fraction of the day.
 double DayCount(const LocalDateTime& time);

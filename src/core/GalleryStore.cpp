@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "TextEncoding.h"
 
+#include <algorithm>
 #include <map>
 
 namespace picturon {
@@ -59,7 +60,14 @@ void CheckGalleryName(std::string_view name) {
 } // namespace
 
 void GalleryStore::EnsureTables() {
+    RefuseForeignDatabase();
     CheckTables();
+    const auto& needed = NeededTables();
+    if (std::all_of(needed.begin(), needed.end(),
+                    [this](const NeededTable& table) { return Db_.HasTable(table.Name); }))
+        return;
+    // All or none: a table that cannot be made leaves the file as it was.
+    TSQLiteTransaction transaction(Db_);
     const auto create = [this](std::string_view table, std::string_view statement) {
         if (Db_.HasTable(table))
             return;
@@ -85,6 +93,30 @@ void GalleryStore::EnsureTables() {
     create("CUTPICS", "CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, ProjectId VARCHAR(20), "
                       "Num INTEGER, Thumb BLOB, Pic BLOB, Title1 TEXT, Title2 TEXT, "
                       "Description1 TEXT, Description2 TEXT)");
+    transaction.Commit();
+}
+
+void GalleryStore::RefuseForeignDatabase() {
+    // A new, empty file gets the tables; one that holds another program's data and none
+    // of ours is that program's, and stays as it is.
+    auto others = Db_.Query("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' "
+                            "ESCAPE '\\' ORDER BY rowid LIMIT 4");
+    if (others.RowCount() == 0)
+        return;
+    for (const NeededTable& table : NeededTables())
+        if (Db_.HasTable(table.Name))
+            return;
+    std::string names;
+    for (int i = 0; !others.AtEnd() && i < 3; others.MoveNext(), ++i)
+        names += (names.empty() ? "" : ", ") + others.AsText("name");
+    if (others.RowCount() > 3)
+        names += ", ...";
+    throw ESQLiteException("\"" + Db_.Path().string() +
+                           "\" is not a gallery database of Picturon: it holds another "
+                           "program's data (" +
+                           names +
+                           ") and no galleries. Nothing was added to it. Move it away, and "
+                           "Picturon makes a new gallery database there.");
 }
 
 void GalleryStore::CheckTables() {

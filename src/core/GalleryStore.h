@@ -44,8 +44,10 @@ public:
 
     TSQLiteDatabase& Database() { return Db_; }
 
-    // Creates whichever of the tables is missing. Tables of those names that lack a
-    // column the program reads raise an error naming the file: another program's database.
+    // Creates whichever of the tables is missing. Another program's database raises an
+    // error naming the file and gets nothing added: one that holds tables, views or
+    // indexes and none of the program's tables, or tables of those names that lack a
+    // column the program reads.
     void EnsureTables();
     bool HasProjectTable();
 
@@ -87,6 +89,7 @@ public:
     int CutPictureCount();
 
 private:
+    void RefuseForeignDatabase();
     void CheckTables();
 
     TSQLiteDatabase& Db_;

@@ -3,6 +3,7 @@
 #include "AsciiText.h"
 #include "Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
@@ -149,11 +150,15 @@ std::optional<std::string_view> TSQLiteTable::AsBlob(int column) const {
     return std::string_view(*bytes);
 }
 
-TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWaitMilliseconds)
+TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWaitMilliseconds,
+                                 DatabaseAccess access)
     : Path_(path) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                   access == DatabaseAccess::ReadOnly
+                                       ? SQLITE_OPEN_READONLY
+                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
     Connection connection(raw);
     const auto openError = [&](const char* message) {
         return ESQLiteException("Failed to open database \"" + path.string() + "\" : " + message);
@@ -173,6 +178,9 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWait
                                     nullptr, nullptr);
     if (schema == SQLITE_BUSY || schema == SQLITE_LOCKED)
         throw EDatabaseBusy(BusyText(path));
+    if ((schema & 0xff) == SQLITE_CORRUPT || (schema & 0xff) == SQLITE_NOTADB)
+        throw EDatabaseDamaged(path.string(), sqlite3_errmsg(connection.get()),
+                               openError(sqlite3_errmsg(connection.get())).what());
     if (schema != SQLITE_OK)
         throw openError(sqlite3_errmsg(connection.get()));
     Db_ = connection.release();
@@ -200,6 +208,8 @@ void TSQLiteDatabase::RaiseError(std::string_view text, std::string_view sql,
     const int primary = resultCode & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw EDatabaseBusy(BusyText(Path_));
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        DamageSeen_ = true;
     const char* message =
         resultCode == SQLITE_ROW ? sqlite3_errstr(resultCode) : sqlite3_errmsg(Db_);
     std::string error = std::string(text) + " \"" + std::string(sql) + "\" : " + message;
@@ -207,6 +217,16 @@ void TSQLiteDatabase::RaiseError(std::string_view text, std::string_view sql,
     if (const char* problem = FileProblem(primary))
         error = "The gallery database \"" + Path_.string() + "\" " + problem + ": " + error;
     throw ESQLiteException(error);
+}
+
+void TSQLiteDatabase::RefuseWriteAfterDamage(sqlite3_stmt* statement) const {
+    // Writing into a damaged file spreads the damage: freed pages of a broken chain
+    // may belong to other pictures.
+    if (DamageSeen_ && !sqlite3_stmt_readonly(statement))
+        throw EDatabaseDamaged(Path_.string(), "found while reading it",
+                               "The gallery database \"" + Path_.string() +
+                                   "\" is damaged: nothing more is stored in it. Picturon "
+                                   "offers to restore its last good backup at the next start.");
 }
 
 void TSQLiteDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
@@ -247,6 +267,7 @@ void TSQLiteDatabase::Bind(sqlite3_stmt* statement, std::string_view sql, int fi
 
 void TSQLiteDatabase::Execute(std::string_view sql, std::initializer_list<SqlParam> params) {
     const Statement statement = Prepare(sql, "Error executing SQL");
+    RefuseWriteAfterDamage(statement.get());
     Bind(statement.get(), sql, 1, params);
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE)
@@ -258,6 +279,7 @@ void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob,
     if (sql.find('?') == std::string_view::npos)
         RaiseError("SQL must include a ? parameter", sql, SQLITE_OK);
     const Statement statement = Prepare(sql, "Could not prepare SQL statement");
+    RefuseWriteAfterDamage(statement.get());
     int rc;
     if (blob.empty())
         RaiseError("Error getting memory to save blob", sql, SQLITE_OK);
@@ -272,6 +294,7 @@ void TSQLiteDatabase::StoreBlob(std::string_view sql, std::string_view blob,
 
 TSQLiteTable TSQLiteDatabase::Query(std::string_view sql, std::initializer_list<SqlParam> params) {
     const Statement statement = Prepare(sql, "Error executing SQL");
+    RefuseWriteAfterDamage(statement.get());
     Bind(statement.get(), sql, 1, params);
     int rc;
     TSQLiteTable table;
@@ -328,10 +351,40 @@ void TSQLiteDatabase::BackupTo(const std::filesystem::path& target) {
     if (!backup)
         fail(sqlite3_errmsg(destination.get()));
     const int step = sqlite3_backup_step(backup.get(), -1);
+    if ((step & 0xff) == SQLITE_CORRUPT || (step & 0xff) == SQLITE_NOTADB)
+        DamageSeen_ = true;
     if (step != SQLITE_DONE)
         fail(sqlite3_errstr(step));
     if (const int finished = sqlite3_backup_finish(backup.release()); finished != SQLITE_OK)
         fail(sqlite3_errstr(finished));
+}
+
+std::vector<std::string> TSQLiteDatabase::QuickCheck() {
+    // A few problems tell that the file is damaged; the rest would only fill the message.
+    const Statement statement = Prepare("PRAGMA quick_check(5)", "Error executing SQL");
+    std::vector<std::string> problems;
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement.get(), 0);
+        // One row may hold several problems, a line each, after the name of the schema.
+        std::string rows = text ? reinterpret_cast<const char*>(text) : "";
+        for (std::size_t start = 0; start < rows.size();) {
+            const std::size_t end = std::min(rows.find('\n', start), rows.size());
+            const std::string line = rows.substr(start, end - start);
+            if (!line.empty() && line != "ok" && line.rfind("***", 0) != 0)
+                problems.push_back(line);
+            start = end + 1;
+        }
+    }
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw EDatabaseBusy(BusyText(Path_));
+    // A file too damaged to be walked at all.
+    if (rc != SQLITE_DONE)
+        problems.push_back(sqlite3_errmsg(Db_));
+    if (!problems.empty())
+        DamageSeen_ = true;
+    return problems;
 }
 
 TSQLiteTransaction::TSQLiteTransaction(TSQLiteDatabase& db)

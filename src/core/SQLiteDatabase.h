@@ -54,17 +54,23 @@ struct SqlBlob {
 // A value bound to a statement parameter: an integer, a text or a blob.
 using SqlParam = std::variant<std::int64_t, std::string_view, SqlBlob>;
 
+enum class DatabaseAccess { ReadWrite, ReadOnly };
+
 // One connection to a SQLite database file. Every failure raises ESQLiteException;
 // a database that stays locked by another program past the busy wait raises
 // EDatabaseBusy. Values never enter statement texts: they are bound parameters.
+// Once the engine has found the file damaged, nothing more is written through the
+// connection: a write raises EDatabaseDamaged instead.
 class TSQLiteDatabase {
 public:
     // How long a statement waits for another program's write to end before it fails.
     static constexpr int BusyWaitMilliseconds = 5000;
 
-    // Opens the file, creating it when missing, and checks that it is a database.
+    // Opens the file, creating it when missing (unless for reading only), and checks
+    // that it is a database.
     explicit TSQLiteDatabase(const std::filesystem::path& path,
-                             int busyWaitMilliseconds = BusyWaitMilliseconds);
+                             int busyWaitMilliseconds = BusyWaitMilliseconds,
+                             DatabaseAccess access = DatabaseAccess::ReadWrite);
     ~TSQLiteDatabase();
     TSQLiteDatabase(const TSQLiteDatabase&) = delete;
     TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
@@ -84,6 +90,13 @@ public:
     // Copies the whole database into a new file at target with the online backup API.
     void BackupTo(const std::filesystem::path& target);
 
+    // The engine's quick check of the whole file: the first problems it finds, empty
+    // when the file is sound. It reads every page.
+    std::vector<std::string> QuickCheck();
+    bool DamageSeen() const { return DamageSeen_; }
+    // The file was found damaged by other means: nothing more is written to it.
+    void NoteDamage() { DamageSeen_ = true; }
+
 private:
     friend class TSQLiteTransaction;
     struct StatementFinalizer {
@@ -97,10 +110,13 @@ private:
     void Bind(sqlite3_stmt* statement, std::string_view sql, int first,
               std::initializer_list<SqlParam> params) const;
     [[noreturn]] void RaiseError(std::string_view text, std::string_view sql, int resultCode) const;
+    // Raises EDatabaseDamaged for a statement that would write after damage was seen.
+    void RefuseWriteAfterDamage(sqlite3_stmt* statement) const;
 
     std::filesystem::path Path_;
     sqlite3* Db_ = nullptr;
     int TransactionDepth_ = 0;
+    mutable bool DamageSeen_ = false;
 };
 
 // A transaction on the connection: everything done while it lives is committed

@@ -225,14 +225,15 @@ void MainWindow::BuildMenu() {
     connect(MenuButtons_[5], &QToolButton::clicked, this, [this] { close(); });
 }
 
-void MainWindow::Start() {
+bool MainWindow::Start() {
     try {
-        Run_->StartUp();
+        return Run_->StartUp();
     } catch (const std::exception& e) {
         CloseSplash();
         MsgDlg(Q(Texts_.TranslateMessage(e.what())), Q(Texts_.LangText("Captions", "Error")), "W",
                Run_->DialogOptions(), this);
     }
+    return true;
 }
 
 QWidget* MainWindow::PagePanel(Page page) const {

@@ -33,8 +33,9 @@ public:
     explicit MainWindow(RunFolders folders);
     ~MainWindow() override;
 
-    // Runs the start-up; an error is shown and the window opens all the same.
-    void Start();
+    // Runs the start-up; an error is shown and the window opens all the same. False when
+    // the program ends without opening its window (a damaged database left as it is).
+    bool Start();
     // Imports a gallery data file as the Import button does with the file chosen (a .gdf
     // opened from the file manager).
     void OpenDataFile(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 // What picturon-cli stores survives a kill at any moment, a second program writing the
 // same database, a full disk and hostile texts; a killed backup or upload loses nothing.
 #include "ChildProcess.h"
+#include "FileDamage.h"
 #include "FtpServer.h"
 #include "ImageFixtures.h"
 #include "JpegImage.h"
@@ -513,6 +514,70 @@ TEST_F(StorageSafetyTest, ABackupThatCannotBeWrittenKeepsTheOldOneAndLeavesNothi
     EXPECT_NE(LastError.find(backup.string()), std::string::npos) << LastError;
     EXPECT_EQ(fixtures::ReadBytes(backup), before);
     EXPECT_EQ(Leftovers(data), std::vector<std::string>{});
+}
+
+TEST_F(StorageSafetyTest, ADamagedDatabaseIsNeverWrittenOrBackedUpAndItsBackupComesBack) {
+    const fs::path data = dir / "data", database = data / "Picturon.db",
+                   backup = data / "Picturon.db.bak";
+    GalleryOfPhotos("Backed up", 6, 1600);
+    Ok({"backup"});
+    fs::last_write_time(backup, fs::file_time_type::clock::now() - std::chrono::hours(72));
+    GalleryOfPhotos("Made later", 6, 1600);
+    DamageMiddle(database);
+    const std::string damaged = fixtures::ReadBytes(database), good = fixtures::ReadBytes(backup);
+
+    const std::string photo = Photos("refused ", 1)[0];
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"new", "Refused"}, {"add", "Backed up", photo}, {"backup"}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(Run(args), 1);
+        EXPECT_EQ(LastError.rfind("picturon-cli: ", 0), 0u) << LastError;
+        EXPECT_EQ(std::count(LastError.begin(), LastError.end(), '\n'), 1) << LastError;
+        EXPECT_NE(LastError.find(database.string() + "\" is damaged"), std::string::npos)
+            << LastError;
+        EXPECT_NE(LastError.find("picturon-cli restore"), std::string::npos) << LastError;
+    }
+    EXPECT_EQ(fixtures::ReadBytes(database), damaged);
+    EXPECT_EQ(fixtures::ReadBytes(backup), good);
+
+    std::string restored;
+    ASSERT_EQ(Run({"restore"}, &restored), 0) << LastError;
+    const std::string list = Ok({"list"});
+    EXPECT_NE(list.find("Backed up"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Made later"), std::string::npos) << list;
+    ExpectSound();
+    EXPECT_EQ(fixtures::ReadBytes(backup), good);
+    // The damaged file is kept under a name that says what it is, and the output names it.
+    const auto kept = Leftovers(data);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].rfind("Picturon.db.damaged-", 0), 0u) << kept[0];
+    EXPECT_EQ(fixtures::ReadBytes(data / kept[0]), damaged);
+    EXPECT_NE(restored.find(kept[0]), std::string::npos) << restored;
+    // A sound database is replaced only when asked for by name.
+    EXPECT_EQ(Run({"restore"}), 1);
+    EXPECT_NE(LastError.find("is sound: nothing was restored"), std::string::npos) << LastError;
+    EXPECT_EQ(Leftovers(data), kept);
+}
+
+TEST_F(StorageSafetyTest, AnotherProgramsDatabaseIsRefusedAndGetsNothingAdded) {
+    const fs::path database = dir / "data" / "Picturon.db";
+    fs::create_directories(database.parent_path());
+    {
+        TSQLiteDatabase other(database);
+        other.Execute("CREATE TABLE Notes(Day TEXT, Text TEXT)");
+        other.Execute("INSERT INTO Notes VALUES('Monday', 'dentist')");
+    }
+    const std::string before = fixtures::ReadBytes(database);
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"list"}, {"new", "Trip"}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(Run(args), 1);
+        EXPECT_EQ(std::count(LastError.begin(), LastError.end(), '\n'), 1) << LastError;
+        EXPECT_NE(LastError.find(database.string()), std::string::npos) << LastError;
+        EXPECT_NE(LastError.find("is not a gallery database of Picturon"), std::string::npos)
+            << LastError;
+    }
+    EXPECT_EQ(fixtures::ReadBytes(database), before);
 }
 
 TEST_F(StorageSafetyTest, AKilledOrCutOffUploadIsCompletedByTheNextRun) {

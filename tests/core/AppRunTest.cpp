@@ -3,8 +3,12 @@
 #include "Errors.h"
 #include "FakeMainWindow.h"
 #include "FakePrompter.h"
+#include "FileDamage.h"
+#include "GalleryDatabase.h"
+#include "GalleryId.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace picturon;
@@ -85,17 +89,17 @@ TEST_F(AppRunTest, AnExistingDataFolderUnderDocumentsIsUsed) {
 }
 
 TEST_F(AppRunTest, ADatabaseThatCannotBeOpenedStopsStartUpAndNamesThePath) {
-    fs::create_directories(SharedDataFolder());
-    WriteFile(SharedDataFolder() / "Picturon.db", "not a database");
+    // A folder in the way: a file that is no database is a damaged one (offered its backup).
+    fs::create_directories(SharedDataFolder() / "Picturon.db" / "in the way");
     try {
         Start();
         FAIL() << "no error";
     } catch (const ESQLiteException& e) {
         EXPECT_EQ(std::string(e.what()), "Failed to open database \"" +
                                              (SharedDataFolder() / "Picturon.db").string() +
-                                             "\" : file is not a database");
+                                             "\" : unable to open database file");
     }
-    EXPECT_EQ(ReadFile(SharedDataFolder() / "Picturon.db"), "not a database");
+    EXPECT_TRUE(fs::exists(SharedDataFolder() / "Picturon.db" / "in the way"));
     EXPECT_TRUE(window.Saw("dock title bar"));
     EXPECT_FALSE(window.Saw("hide id column"));
     EXPECT_FALSE(window.Saw("list"));
@@ -202,4 +206,145 @@ TEST_F(AppRunTest, PickedMessageColoursTakeEffectAtOnce) {
     EXPECT_EQ(
         TMegaIni(SharedDataFolder() / "Picturon.ini").ReadInteger("Messages", "Start color", 0),
         255);
+}
+
+namespace {
+
+// A run of the program on a data folder of its own, as a later start of it.
+struct LaterRun {
+    LaterRun(const fs::path& data, const fs::path& resources, Translator& texts, const Clock& clock,
+             PasswordStore& passwords)
+        : run({{}, data, resources}, {window, window, window, window, prompter},
+              {state, texts, clock, passwords}) {}
+
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> names;
+        for (const auto& gallery : window.list)
+            names.push_back(gallery.Name);
+        return names;
+    }
+
+    FakeMainWindow window;
+    FakePrompter prompter;
+    AppState state;
+    AppRun run;
+};
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(AppRunTest, ADamagedDatabaseIsReplacedOnlyAsTheUserChooses) {
+    enum class Backup { Good, Damaged, Missing };
+    struct Case {
+        const char* name;
+        Backup backup;
+        bool yes;
+        const char* question;               // a part of the one question asked
+        std::vector<std::string> galleries; // listed after a start
+        const char* database = nullptr;     // the file's bytes; a damaged gallery database if none
+    };
+    const Case cases[] = {
+        {"restored", Backup::Good, true, "Restore the last good backup, made ", {"Backed up"}},
+        {"left as it is", Backup::Good, false, "No ends Picturon and leaves both files", {}},
+        {"started empty", Backup::Missing, true, "Start with an empty gallery database?", {}},
+        {"left without backup", Backup::Damaged, false, "is missing or damaged too", {}},
+        {"no database at all",
+         Backup::Good,
+         true,
+         " is damaged (file is not a database). ",
+         {"Backed up"},
+         "the first page is gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / c.name, database = data / "Picturon.db",
+                       backup = data / "Picturon.db.bak";
+        fs::create_directories(data);
+        WriteFile(data / "Picturon.ini", "[Language]\r\nFile=English.lng\r\n");
+        if (c.backup != Backup::Missing) {
+            MakeGalleryDatabase(backup, {"Backed up"});
+            if (c.backup == Backup::Damaged)
+                DamageMiddle(backup);
+            fs::last_write_time(backup, fs::file_time_type::clock::now() - std::chrono::hours(72));
+        }
+        if (c.database) {
+            WriteFile(database, c.database);
+        } else {
+            MakeGalleryDatabase(database, {"Backed up", "Made later"});
+            DamageMiddle(database);
+        }
+        const std::string damaged = ReadFile(database);
+        const std::string good = c.backup == Backup::Missing ? "" : ReadFile(backup);
+        const auto filesBefore = FilesIn(data);
+
+        LaterRun later(data, dir / "res", texts, clock, passwords);
+        later.prompter.confirmAnswers = {c.yes};
+        EXPECT_EQ(later.run.StartUp(), c.yes);
+        ASSERT_EQ(later.prompter.asked.size(), 1u);
+        const std::string& question = later.prompter.asked[0];
+        EXPECT_NE(question.find("\"" + database.string() + "\" is damaged ("), std::string::npos)
+            << question;
+        EXPECT_NE(question.find(c.question), std::string::npos) << question;
+        if (c.backup == Backup::Good) {
+            const auto made = std::chrono::file_clock::to_sys(fs::last_write_time(backup));
+            EXPECT_NE(question.find(LocalTimeText(made)), std::string::npos) << question;
+        }
+        if (c.backup != Backup::Missing) {
+            EXPECT_EQ(ReadFile(backup), good);
+        }
+        if (!c.yes) {
+            EXPECT_EQ(ReadFile(database), damaged);
+            EXPECT_EQ(FilesIn(data), filesBefore);
+            EXPECT_FALSE(later.window.Saw("list"));
+            continue;
+        }
+        EXPECT_EQ(later.Listed(), c.galleries);
+        const auto files = FilesIn(data);
+        const auto kept = std::find_if(files.begin(), files.end(), [](const std::string& name) {
+            return name.rfind("Picturon.db.damaged-", 0) == 0;
+        });
+        ASSERT_NE(kept, files.end());
+        EXPECT_NE(question.find("kept as \"" + *kept + "\""), std::string::npos) << question;
+        EXPECT_EQ(ReadFile(data / *kept), damaged);
+    }
+}
+
+TEST_F(AppRunTest, DamageTheClosingBackupFindsKeepsTheBackupAndIsOfferedAtTheNextStart) {
+    const fs::path data = dir / "data", database = data / "Picturon.db",
+                   backup = data / "Picturon.db.bak";
+    fs::create_directories(data);
+    WriteFile(data / "Picturon.ini",
+              "[General]\r\nOption 1=1\r\nOption 2=1\r\n[Language]\r\nFile=English.lng\r\n");
+    MakeGalleryDatabase(database, {"Lake"});
+    fs::copy_file(database, backup);
+    fs::last_write_time(backup, fs::file_time_type::clock::now() - std::chrono::hours(72));
+    const std::string good = ReadFile(backup);
+    {
+        AppState sound; // a session that left the file trusted
+        sound.OpenDatabase(database);
+    }
+    {
+        LaterRun running(data, dir / "res", texts, clock, passwords);
+        EXPECT_TRUE(running.run.StartUp());
+        DamageMiddle(database); // a failing disk while the program runs
+        EXPECT_TRUE(running.run.CloseRequest());
+        ASSERT_EQ(running.prompter.asked.size(), 1u);
+        EXPECT_NE(running.prompter.asked[0].find("\"" + backup.string() + "\" was kept as it is"),
+                  std::string::npos)
+            << running.prompter.asked[0];
+    }
+    EXPECT_EQ(ReadFile(backup), good);
+    LaterRun next(data, dir / "res", texts, clock, passwords);
+    next.prompter.confirmAnswers = {false};
+    EXPECT_FALSE(next.run.StartUp());
+    ASSERT_EQ(next.prompter.asked.size(), 1u);
+    EXPECT_NE(next.prompter.asked[0].find("Restore the last good backup"), std::string::npos)
+        << next.prompter.asked[0];
 }

@@ -1,6 +1,8 @@
 #include "DatabaseBackup.h"
 
 #include "Errors.h"
+#include "FileDamage.h"
+#include "GalleryDatabase.h"
 #include "RecordingUi.h"
 #include "TempDir.h"
 
@@ -84,4 +86,27 @@ TEST_F(DatabaseBackupTest, ABackupPathThatIsAFolderIsReportedAndKept) {
     EXPECT_THROW(BackupDatabase(db, backup, clock, ui), EInOutError);
     EXPECT_TRUE(fs::exists(backup / "content"));
     EXPECT_FALSE(fs::exists(dir / "Picturon.db.bak.tmp"));
+}
+
+TEST_F(DatabaseBackupTest, ADamagedDatabaseIsReportedAndTheGoodBackupKept) {
+    const fs::path photos = dir / "Photos.db";
+    MakeGalleryDatabase(photos, {"Lake", "Harbour"});
+    TSQLiteDatabase damaged(photos); // opened while sound, damaged while open
+    DamageMiddle(photos);
+    WriteFile(backup, "the last good backup");
+    AgeBackup(std::chrono::hours(72));
+    try {
+        BackupDatabase(damaged, backup, clock, ui);
+        FAIL() << "backed up";
+    } catch (const EDatabaseDamaged& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + photos.string() + "\" is damaged"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("\"" + backup.string() + "\" was kept"), std::string::npos)
+            << message;
+    }
+    EXPECT_EQ(ReadFile(backup), "the last good backup");
+    EXPECT_FALSE(fs::exists(dir / "Picturon.db.bak.tmp"));
+    EXPECT_TRUE(damaged.DamageSeen());
+    EXPECT_EQ(ui.events.back(), "normal");
 }

@@ -178,8 +178,12 @@ TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingThe
          "its table PICS has no column Num of type INTEGER"},
         {{"CREATE TABLE CUTPICS(CutId INTEGER PRIMARY KEY, Title TEXT)"},
          "its table CUTPICS has no column ProjectId"},
-        {{"CREATE TABLE Notes(Text)", "CREATE INDEX CutPics ON Notes(Text)"},
+        {{"CREATE TABLE Project(Id, Name, Settings BLOB)", "CREATE TABLE Notes(Text)",
+          "CREATE INDEX CutPics ON Notes(Text)"},
          "there is already an index named CUTPICS"},
+        {{"CREATE TABLE Notes(Day, Text)", "INSERT INTO Notes VALUES('Monday', 'dentist')"},
+         "holds another program's data (Notes) and no galleries. Nothing was added to it."},
+        {{"CREATE VIEW Today AS SELECT 1 AS Day"}, "another program's data (Today)"},
     };
     for (const auto& [statements, problem] : foreign) {
         SCOPED_TRACE(statements.back());
@@ -187,6 +191,10 @@ TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingThe
         TSQLiteDatabase db(dir / "Picturon.db");
         for (const char* statement : statements)
             db.Execute(statement);
+        const auto schema = [&] {
+            return db.Query("SELECT group_concat(name) AS names FROM sqlite_schema").AsText(0);
+        };
+        const std::string before = schema();
         try {
             GalleryStore(db).EnsureTables();
             FAIL();
@@ -195,6 +203,7 @@ TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingThe
                 << e.what();
             EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
         }
+        EXPECT_EQ(schema(), before);
     }
 
     // A schema that spells a table's kind in other letters still holds the table.

@@ -1,6 +1,8 @@
 #include "SQLiteDatabase.h"
 
 #include "Errors.h"
+#include "FileDamage.h"
+#include "GalleryDatabase.h"
 #include "TempDir.h"
 
 #include <chrono>
@@ -192,4 +194,22 @@ TEST_F(SQLiteDatabaseTest, ASecondConnectionWaitsForAWriterAndReportsBusyAfterTh
         commitSoon.join();
     }
     EXPECT_EQ(other.Query("SELECT count(*) AS n FROM T").AsInteger("n"), 2);
+}
+
+TEST(SQLiteDamage, OnceTheEngineFindsDamageNothingMoreIsWritten) {
+    TempDir dir;
+    const auto path = dir / "Picturon.db";
+    MakeGalleryDatabase(path, {"Lake", "Harbour"});
+    DamageMiddle(path);
+    const std::string damaged = ReadFile(path);
+    TSQLiteDatabase db(path);
+    const std::string found =
+        ErrorOf([&] { db.Query("SELECT Num, length(Pic) AS n FROM Pics WHERE Pic <> Thumb"); });
+    EXPECT_NE(found.find("is damaged"), std::string::npos) << found;
+    EXPECT_TRUE(db.DamageSeen());
+    EXPECT_THROW(db.Execute("INSERT INTO Project(Id, Name) VALUES('9.9', 'Refused')"),
+                 EDatabaseDamaged);
+    EXPECT_THROW(db.StoreBlob("UPDATE Project SET Settings = ?", "refused"), EDatabaseDamaged);
+    EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Project").AsInteger("n"), 2); // reads go on
+    EXPECT_EQ(ReadFile(path), damaged);
 }

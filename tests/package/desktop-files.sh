@@ -41,10 +41,12 @@ expect() { # expected offers, then the words
   [ "$offered" = "$expected" ] || fail "completing '$*' offered '$offered', not '$expected'"
 }
 expect "rename
+restore
 rotate" "$cli" r
 expect "Lake\\ trip
 Lakeside" "$cli" --data-dir "$work/data" show La
 expect "Winter\\'s\\ \\\"best\\\"" "$cli" --data-dir="$work/data" upload W
 expect "left" "$cli" --data-dir "$work/data" rotate "Lake trip" 3 l
 expect "--force" "$cli" create "Lake trip" --f
+expect "--force" "$cli" restore --f
 echo "desktop files valid, completion works"

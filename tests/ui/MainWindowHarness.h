@@ -10,8 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 
 // The desktop program's main window on a temporary home, data folder and resources.
@@ -23,11 +23,14 @@ public:
         std::filesystem::create_directories(dir / "home");
     }
 
+    picturon::RunFolders Folders() const {
+        return {{(dir / "home").string(), "", (dir / "home/.local/share").string()},
+                dir / "data",
+                resources};
+    }
+
     std::unique_ptr<picturon::ui::MainWindow> Open() {
-        auto window = std::make_unique<picturon::ui::MainWindow>(picturon::RunFolders{
-            {(dir / "home").string(), "", (dir / "home/.local/share").string()},
-            dir / "data",
-            resources});
+        auto window = std::make_unique<picturon::ui::MainWindow>(Folders());
         window->Start();
         window->show();
         return window;

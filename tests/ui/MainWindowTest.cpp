@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "FileDamage.h"
+#include "GalleryDatabase.h"
 #include "ImageFixtures.h"
 #include "MainWindowHarness.h"
 #include "MegaIni.h"
@@ -282,4 +284,50 @@ TEST_F(MainWindowTest, BadFilesGiveOneMessageAndTheWindowStillOpens) {
     EXPECT_EQ(window->MenuButton(4)->text(), "Über");
     EXPECT_EQ(fixtures::ReadBytes(dir / "data" / "Picturon.ini"), options);
     window->Options().GeneralOptions->item(0)->setCheckState(Qt::Checked);
+}
+
+TEST_F(MainWindowTest, ADamagedDatabaseIsLeftAsItIsOrReplacedByItsBackup) {
+    const fs::path data = dir / "data", database = data / "Picturon.db",
+                   backup = data / "Picturon.db.bak";
+    fs::create_directories(data);
+    fixtures::WriteBytes(data / "Picturon.ini", "[Language]\r\nFile=English.lng\r\n");
+    MakeGalleryDatabase(backup, {"Backed up"});
+    MakeGalleryDatabase(database, {"Backed up", "Made later"});
+    DamageMiddle(database);
+    const std::string damaged = fixtures::ReadBytes(database), good = fixtures::ReadBytes(backup);
+    QString asked;
+    const auto answerNextQuestion = [&asked](const char* button) {
+        WhenDialogOpens([&asked, button](QWidget* dialog) {
+            asked = dialog->findChild<QLabel*>("Message")->text();
+            Screenshot(*dialog, "damaged-database-question");
+            dialog->findChild<QPushButton*>(button)->click();
+        });
+    };
+
+    // No: the program ends before its window opens, and nothing is written anywhere.
+    answerNextQuestion("No");
+    {
+        MainWindow window(Folders());
+        EXPECT_FALSE(window.Start());
+    }
+    EXPECT_TRUE(asked.contains(QString::fromStdString("\"" + database.string() + "\" is damaged")))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains("Restore the last good backup")) << asked.toStdString();
+    EXPECT_EQ(fixtures::ReadBytes(database), damaged);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 3);
+
+    // Yes: the galleries of the backup are there, and both files are kept.
+    answerNextQuestion("Yes");
+    auto window = Open();
+    EXPECT_TRUE(window->isVisible());
+    QTreeWidget* list = Galleries(*window);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Backed up");
+    EXPECT_EQ(fixtures::ReadBytes(backup), good);
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().rfind("Picturon.db.damaged-", 0) == 0)
+            kept = fixtures::ReadBytes(entry.path()) == damaged;
+    EXPECT_TRUE(kept);
+    Screenshot(*window, "restored-backup");
 }
