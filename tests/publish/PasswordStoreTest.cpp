@@ -2,6 +2,7 @@
 #include "FakePrompter.h"
 #include "FallbackPasswordStore.h"
 #include "GallerySettings.h"
+#include "LockedKeyring.h"
 #include "SecretServicePasswordStore.h"
 #include "SecretServiceSession.h"
 #include "TempDir.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 #include <sstream>
+#include <thread>
 
 using namespace picturon;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -139,4 +142,64 @@ TEST(PasswordStoreWithoutBusTest, AProgramWithoutSessionBusKeepsThePasswordForTh
         EXPECT_NE(text.find("\nread: s3cret\nafter delete: (none)\n"), std::string::npos) << text;
         EXPECT_EQ(text.find("told:", 1), std::string::npos) << text;
     }
+}
+
+namespace {
+
+// The message of the EPasswordStoreError the action raised, else "(none)".
+template <class Action> std::string Refusal(Action action) {
+    try {
+        action();
+    } catch (const EPasswordStoreError& e) {
+        return e.what();
+    }
+    return "(none)";
+}
+
+} // namespace
+
+TEST_F(PasswordStoreTest, AKeyringThatAsksFirstKeepsThePasswordOnlyWhenTheUserAnswers) {
+    LockedKeyring keyring;
+    const std::string id = "1700000000040";
+    // The new keyring's password is not chosen: said in words, without D-Bus object paths.
+    keyring.WillAnswer(50ms, false);
+    EXPECT_EQ(Refusal([&] { SecretServicePasswordStore().Write(id, "secret"); }),
+              "The keyring did not take the password: it stayed locked, or its question was "
+              "cancelled.");
+    keyring.WillAnswer(50ms, true);
+    SecretServicePasswordStore().Write(id, "secret");
+
+    // Locked after a new login: a refused unlocking is no "no password".
+    keyring.Restart();
+    keyring.WillAnswer(50ms, false);
+    EXPECT_EQ(Refusal([&] { SecretServicePasswordStore().Read(id); }),
+              "The keyring did not give the password: it stayed locked, or its question was "
+              "cancelled.");
+    keyring.WillAnswer(50ms, true);
+    EXPECT_EQ(SecretServicePasswordStore().Read(id), "secret");
+    EXPECT_FALSE(keyring.AnswerLeft());
+}
+
+TEST_F(PasswordStoreTest, ACallWaitingForTheUserGivesUpWhenAbandonedOrOutOfPatience) {
+    LockedKeyring keyring;
+    keyring.WillAnswer(20s, true); // nobody answers while the test runs
+    SecretServicePasswordStore impatient(300ms);
+    EXPECT_EQ(Refusal([&] { impatient.Write("1700000000041", "secret"); }),
+              "The keyring did not answer within 1 seconds. It may be asking for its password "
+              "in a window of its own.");
+
+    keyring.Restart();
+    keyring.WillAnswer(20s, true);
+    SecretServicePasswordStore store;
+    std::thread closing([&] {
+        while (!keyring.Asking())
+            std::this_thread::sleep_for(10ms);
+        store.Abandon();
+    });
+    EXPECT_EQ(Refusal([&] { store.Write("1700000000041", "secret"); }),
+              "The keyring was not waited for, as Picturon was closing.");
+    closing.join();
+    // Nothing is asked any more.
+    EXPECT_EQ(Refusal([&] { store.Read("1700000000041"); }),
+              "The keyring was not waited for, as Picturon was closing.");
 }
