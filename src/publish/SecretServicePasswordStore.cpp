@@ -1,6 +1,7 @@
 #include "SecretServicePasswordStore.h"
 
 #include <condition_variable>
+#include <exception>
 #include <libsecret/secret.h>
 #include <thread>
 
@@ -66,136 +67,139 @@ struct Items {
 
 } // namespace
 
+// The service, opened by the first call; a call left running may still use it.
 struct SecretServicePasswordStore::Connection {
+    std::mutex Opening;
     SecretService* Service = nullptr;
     ~Connection() {
         if (Service)
             g_object_unref(Service);
     }
+
+    SecretService* Open() {
+        const std::lock_guard lock(Opening);
+        if (Service)
+            return Service;
+        ErrorHolder error;
+        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error.Value);
+        if (!bus)
+            throw EPasswordStoreError(NoKeyring);
+        // GLib ends the whole process when a shared bus connection closes; a vanished
+        // password store must not take the user's unsaved work with it.
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+        g_object_unref(bus);
+        // The open session encrypts secrets on their way over the bus.
+        Service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr,
+                                           SECRET_SERVICE_OPEN_SESSION, nullptr, &error.Value);
+        if (!Service)
+            throw EPasswordStoreError(NoKeyring);
+        return Service;
+    }
 };
 
-// One call to the service, cancelled when the store is abandoned or its patience runs out.
+// One call, made on a thread of its own and shared with the caller that waits for it.
 struct SecretServicePasswordStore::Call {
-    SecretServicePasswordStore& Store;
-    GCancellable* Cancellable = g_cancellable_new();
     std::mutex Mutex;
-    std::condition_variable Ended;
-    bool Done = false;
-    bool TimedOut = false;
-    std::thread Timer;
-
-    explicit Call(SecretServicePasswordStore& store) : Store(store) {
-        {
-            const std::lock_guard lock(Store.Mutex_);
-            Store.Waiting_ = this;
-            if (Store.Abandoned_)
-                g_cancellable_cancel(Cancellable);
-        }
-        if (Store.Patience_)
-            Timer = std::thread([this, patience = *Store.Patience_] {
-                std::unique_lock lock(Mutex);
-                if (!Ended.wait_for(lock, patience, [this] { return Done; })) {
-                    TimedOut = true;
-                    g_cancellable_cancel(Cancellable);
-                }
-            });
-    }
-    ~Call() {
-        {
-            const std::lock_guard lock(Mutex);
-            Done = true;
-        }
-        Ended.notify_all();
-        if (Timer.joinable())
-            Timer.join();
-        {
-            const std::lock_guard lock(Store.Mutex_);
-            Store.Waiting_ = nullptr;
-        }
-        g_object_unref(Cancellable);
-    }
-    Call(const Call&) = delete;
-    Call& operator=(const Call&) = delete;
-
-    // Raises the error that tells how the call ended: given up, or what the service did.
-    [[noreturn]] void Fail(const char* refused) {
-        bool timedOut = false;
-        {
-            const std::lock_guard lock(Mutex);
-            timedOut = TimedOut;
-        }
-        if (timedOut) {
-            const auto seconds = (Store.Patience_->count() + 999) / 1000;
-            throw EPasswordStoreError("The keyring did not answer within " +
-                                      std::to_string(seconds) +
-                                      " seconds. It may be asking for its password in a window "
-                                      "of its own.");
-        }
-        if (g_cancellable_is_cancelled(Cancellable))
-            throw EPasswordStoreError(NotWaitedFor);
-        throw EPasswordStoreError(refused);
-    }
+    std::condition_variable Changed;
+    bool Done = false, GivenUp = false;
+    std::optional<std::string> Result;
+    std::exception_ptr Failure;
 };
 
 SecretServicePasswordStore::SecretServicePasswordStore(
     std::optional<std::chrono::milliseconds> patience)
-    : Patience_(patience) {}
+    : Connection_(std::make_shared<Connection>()), Patience_(patience) {}
 
 SecretServicePasswordStore::~SecretServicePasswordStore() = default;
 
 void SecretServicePasswordStore::Abandon() {
     const std::lock_guard lock(Mutex_);
     Abandoned_ = true;
-    if (Waiting_)
-        g_cancellable_cancel(Waiting_->Cancellable);
+    if (Waiting_) {
+        const std::lock_guard callLock(Waiting_->Mutex);
+        Waiting_->GivenUp = true;
+        Waiting_->Changed.notify_all();
+    }
 }
 
-SecretServicePasswordStore::Connection& SecretServicePasswordStore::Open(Call& call) {
-    if (Connection_)
-        return *Connection_;
-    ErrorHolder error;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, call.Cancellable, &error.Value);
-    if (!bus)
-        call.Fail(NoKeyring);
-    // GLib ends the whole process when a shared bus connection closes; a vanished
-    // password store must not take the user's unsaved work with it.
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
-    g_object_unref(bus);
-    auto connection = std::make_unique<Connection>();
-    // The open session encrypts secrets on their way over the bus.
-    connection->Service = secret_service_open_sync(
-        SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, call.Cancellable, &error.Value);
-    if (!connection->Service)
-        call.Fail(NoKeyring);
-    Connection_ = std::move(connection);
-    return *Connection_;
+std::optional<std::string> SecretServicePasswordStore::Wait(
+    std::function<std::optional<std::string>(Connection& connection)> work) {
+    const auto call = std::make_shared<Call>();
+    {
+        const std::lock_guard lock(Mutex_);
+        if (Abandoned_)
+            throw EPasswordStoreError(NotWaitedFor);
+        Waiting_ = call;
+    }
+    std::thread worker([call, connection = Connection_, work = std::move(work)] {
+        std::optional<std::string> result;
+        std::exception_ptr failure;
+        try {
+            result = work(*connection);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(call->Mutex);
+        call->Result = std::move(result);
+        call->Failure = failure;
+        call->Done = true;
+        call->Changed.notify_all();
+    });
+    std::unique_lock lock(call->Mutex);
+    const auto ended = [&] { return call->Done || call->GivenUp; };
+    const bool inTime = Patience_ ? call->Changed.wait_for(lock, *Patience_, ended)
+                                  : (call->Changed.wait(lock, ended), true);
+    const bool done = call->Done;
+    lock.unlock();
+    {
+        const std::lock_guard storeLock(Mutex_);
+        Waiting_.reset();
+    }
+    if (done) {
+        worker.join();
+        if (call->Failure)
+            std::rethrow_exception(call->Failure);
+        return call->Result;
+    }
+    // The call is left to end by itself; it owns what it uses. Cancelling it would dismiss
+    // the keyring's question, and GNOME Keyring 42 ends itself when an unlock question is
+    // dismissed, which leaves the call waiting for ever.
+    worker.detach();
+    if (!inTime) {
+        const auto seconds = (Patience_->count() + 999) / 1000;
+        throw EPasswordStoreError("The keyring did not answer within " + std::to_string(seconds) +
+                                  " seconds. It may be asking for its password in a window of "
+                                  "its own.");
+    }
+    throw EPasswordStoreError(NotWaitedFor);
 }
 
 std::optional<std::string> SecretServicePasswordStore::Read(const std::string& galleryId) {
-    Call call(*this);
-    Connection& connection = Open(call);
-    const Attributes attributes(galleryId);
-    ErrorHolder error;
-    // Searched rather than looked up: a lookup whose unlocking the user refused answers
-    // "no password", which would pass for a gallery without one.
-    Items found;
-    found.List = secret_service_search_sync(
-        connection.Service, &PasswordSchema(), attributes.Table,
-        static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
-        call.Cancellable, &error.Value);
-    if (error.Value)
-        call.Fail(NotGiven);
-    if (!found.List)
-        return std::nullopt;
-    auto* item = static_cast<SecretItem*>(found.List->data);
-    SecretValue* value = secret_item_get_locked(item) ? nullptr : secret_item_get_secret(item);
-    if (!value)
-        call.Fail(NotGiven);
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
-    std::string password(bytes, length);
-    secret_value_unref(value);
-    return password;
+    return Wait([galleryId](Connection& connection) -> std::optional<std::string> {
+        SecretService* service = connection.Open();
+        const Attributes attributes(galleryId);
+        ErrorHolder error;
+        // Searched rather than looked up: a lookup whose unlocking the user refused answers
+        // "no password", which would pass for a gallery without one.
+        Items found;
+        found.List = secret_service_search_sync(
+            service, &PasswordSchema(), attributes.Table,
+            static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
+            nullptr, &error.Value);
+        if (error.Value)
+            throw EPasswordStoreError(NotGiven);
+        if (!found.List)
+            return std::nullopt;
+        auto* item = static_cast<SecretItem*>(found.List->data);
+        SecretValue* value = secret_item_get_locked(item) ? nullptr : secret_item_get_secret(item);
+        if (!value)
+            throw EPasswordStoreError(NotGiven);
+        gsize length = 0;
+        const gchar* bytes = secret_value_get(value, &length);
+        std::string password(bytes, length);
+        secret_value_unref(value);
+        return password;
+    });
 }
 
 void SecretServicePasswordStore::Write(const std::string& galleryId, const std::string& password) {
@@ -203,30 +207,34 @@ void SecretServicePasswordStore::Write(const std::string& galleryId, const std::
         Delete(galleryId);
         return;
     }
-    Call call(*this);
-    Connection& connection = Open(call);
-    const Attributes attributes(galleryId);
-    SecretValue* value =
-        secret_value_new(password.data(), static_cast<gssize>(password.size()), "text/plain");
-    const std::string label = "Picturon FTP password (gallery " + galleryId + ")";
-    ErrorHolder error;
-    const gboolean stored = secret_service_store_sync(
-        connection.Service, &PasswordSchema(), attributes.Table, SECRET_COLLECTION_DEFAULT,
-        label.c_str(), value, call.Cancellable, &error.Value);
-    secret_value_unref(value);
-    if (!stored)
-        call.Fail(NotTaken);
+    Wait([galleryId, password](Connection& connection) -> std::optional<std::string> {
+        SecretService* service = connection.Open();
+        const Attributes attributes(galleryId);
+        SecretValue* value =
+            secret_value_new(password.data(), static_cast<gssize>(password.size()), "text/plain");
+        const std::string label = "Picturon FTP password (gallery " + galleryId + ")";
+        ErrorHolder error;
+        const gboolean stored = secret_service_store_sync(
+            service, &PasswordSchema(), attributes.Table, SECRET_COLLECTION_DEFAULT, label.c_str(),
+            value, nullptr, &error.Value);
+        secret_value_unref(value);
+        if (!stored)
+            throw EPasswordStoreError(NotTaken);
+        return std::nullopt;
+    });
 }
 
 void SecretServicePasswordStore::Delete(const std::string& galleryId) {
-    Call call(*this);
-    Connection& connection = Open(call);
-    const Attributes attributes(galleryId);
-    ErrorHolder error;
-    secret_service_clear_sync(connection.Service, &PasswordSchema(), attributes.Table,
-                              call.Cancellable, &error.Value);
-    if (error.Value)
-        call.Fail(NotRemoved);
+    Wait([galleryId](Connection& connection) -> std::optional<std::string> {
+        SecretService* service = connection.Open();
+        const Attributes attributes(galleryId);
+        ErrorHolder error;
+        secret_service_clear_sync(service, &PasswordSchema(), attributes.Table, nullptr,
+                                  &error.Value);
+        if (error.Value)
+            throw EPasswordStoreError(NotRemoved);
+        return std::nullopt;
+    });
 }
 
 } // namespace picturon

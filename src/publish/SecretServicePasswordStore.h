@@ -4,6 +4,7 @@
 #include "PasswordStore.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,12 +45,15 @@ public:
 private:
     struct Connection;
     struct Call;
-    Connection& Open(Call& call);
+    // Runs work against the service and waits for its end, or until the store is abandoned
+    // or the patience has run out.
+    std::optional<std::string>
+    Wait(std::function<std::optional<std::string>(Connection& connection)> work);
 
-    std::unique_ptr<Connection> Connection_;
+    std::shared_ptr<Connection> Connection_;
     const std::optional<std::chrono::milliseconds> Patience_;
-    std::mutex Mutex_;        // guards the two below, which Abandon reaches from another thread
-    Call* Waiting_ = nullptr; // the call under way
+    std::mutex Mutex_;              // guards the two below, which Abandon reaches
+    std::shared_ptr<Call> Waiting_; // the call under way
     bool Abandoned_ = false;
 };
 

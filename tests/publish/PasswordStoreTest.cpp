@@ -182,24 +182,29 @@ TEST_F(PasswordStoreTest, AKeyringThatAsksFirstKeepsThePasswordOnlyWhenTheUserAn
 
 TEST_F(PasswordStoreTest, ACallWaitingForTheUserGivesUpWhenAbandonedOrOutOfPatience) {
     LockedKeyring keyring;
-    keyring.WillAnswer(20s, true); // nobody answers while the test runs
-    SecretServicePasswordStore impatient(300ms);
-    EXPECT_EQ(Refusal([&] { impatient.Write("1700000000041", "secret"); }),
+    const std::string id = "1700000000041";
+    keyring.WillAnswer(50ms, true);
+    SecretServicePasswordStore().Write(id, "secret");
+    const std::string closing = "The keyring was not waited for, as Picturon was closing.";
+    // Locked; nobody answers its question while the test runs.
+    keyring.Restart();
+    keyring.WillAnswer(20s, true);
+    EXPECT_EQ(Refusal([&] { SecretServicePasswordStore(300ms).Read(id); }),
               "The keyring did not answer within 1 seconds. It may be asking for its password "
               "in a window of its own.");
 
     keyring.Restart();
     keyring.WillAnswer(20s, true);
     SecretServicePasswordStore store;
-    std::thread closing([&] {
+    std::thread closer([&] {
         while (!keyring.Asking())
             std::this_thread::sleep_for(10ms);
         store.Abandon();
     });
-    EXPECT_EQ(Refusal([&] { store.Write("1700000000041", "secret"); }),
-              "The keyring was not waited for, as Picturon was closing.");
-    closing.join();
-    // Nothing is asked any more.
-    EXPECT_EQ(Refusal([&] { store.Read("1700000000041"); }),
-              "The keyring was not waited for, as Picturon was closing.");
+    EXPECT_EQ(Refusal([&] { store.Read(id); }), closing);
+    closer.join();
+    EXPECT_EQ(Refusal([&] { store.Write(id, "other"); }), closing); // nothing is asked any more
+    // The question was left to the user: dismissing it would have ended GNOME Keyring.
+    EXPECT_TRUE(keyring.Asking());
+    EXPECT_TRUE(session.Owned(LockedKeyring::Name));
 }
