@@ -237,8 +237,8 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
         session.Passwords.Write(gallery.Id, value);
         // Kept for this command only, the password would be gone when it ends.
         if (!session.Passwords.Remembers())
-            throw Error("the FTP password was not kept: no keyring answers on this computer; "
-                        "give it to upload with --password-stdin instead");
+            throw Error("the FTP password was not kept, as no keyring took it; give it to "
+                        "upload with --password-stdin instead");
         session.State.GalleryIni.WriteString("FTP", "Password", "");
     } else if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Protocol") &&
                !EqualsIgnoreCase(value, "FTP") && !EqualsIgnoreCase(value, "FTPS") &&

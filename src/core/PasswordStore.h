@@ -13,6 +13,9 @@ public:
     virtual std::optional<std::string> Read(const std::string& galleryId) = 0;
     virtual void Write(const std::string& galleryId, const std::string& password) = 0;
     virtual void Delete(const std::string& galleryId) = 0;
+    // From any thread, when the program is closing: a call waiting on the user (a keyring
+    // asking for its own password) gives up at once, and so does every later call.
+    virtual void Abandon() {}
 };
 
 // Passwords kept for the running session only.

@@ -4,6 +4,12 @@
 
 namespace picturon {
 
+std::string PasswordsNotRemembered(const Translator& texts, const std::string& reason) {
+    return texts.LangText("Messages", "FTP passwords cannot be remembered on this computer. A "
+                                      "password you enter is kept until Picturon is closed.") +
+           "\n\n" + texts.TranslateMessage(reason);
+}
+
 template <class Action> bool FallbackPasswordStore::TryProtected(Action action, bool tell) {
     if (Failed_)
         return false;
@@ -15,11 +21,7 @@ template <class Action> bool FallbackPasswordStore::TryProtected(Action action, 
         if (!tell)
             return false;
         Failed_ = true;
-        Ask_.Inform(Texts_.LangText("Messages",
-                                    "FTP passwords cannot be remembered on this computer. "
-                                    "A password you enter is kept until Picturon is closed.") +
-                        "\n\n" + e.what(),
-                    "");
+        Ask_.Inform(PasswordsNotRemembered(Texts_, e.what()), "");
         return false;
     }
 }

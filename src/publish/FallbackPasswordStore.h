@@ -9,6 +9,9 @@
 
 namespace picturon {
 
+// What the user is told once when passwords can no longer go to the keyring, with why.
+std::string PasswordsNotRemembered(const Translator& texts, const std::string& reason);
+
 // The password store the program uses: the protected store while it answers; after its
 // first failure the passwords live in memory until the program ends, and the user is
 // told once that they cannot be remembered. A password is never put anywhere else.

@@ -50,10 +50,18 @@ void GalleryDialog::FormCreate() {
     UpdateButtons();
 }
 
+GalleryDialog::~GalleryDialog() {
+    if (Password_)
+        Password_->Open = false;
+}
+
 void GalleryDialog::ReadSettings() {
+    // The keyring is asked apart, as it may take its time.
+    SessionPasswordStore askedApart;
     const GallerySettings s =
-        ReadGallerySettings(S_.State.GalleryIni, S_.Passwords, S_.State.GalleryId);
+        ReadGallerySettings(S_.State.GalleryIni, askedApart, S_.State.GalleryId);
     S_.View.ShowSettings(s);
+    AskPassword(s.Password);
     Pins_ = {s.CertificateFingerprint, s.HostKeyFingerprint};
     TargetChanged(s.TargetDirectory);
     FrameChoiceClick(s.PictureFrame);
@@ -72,10 +80,46 @@ void GalleryDialog::ReadSettings() {
 bool GalleryDialog::FormClose() {
     if (Working())
         return false;
-    WriteGallerySettings(S_.State.GalleryIni, WithPins(S_.View.FieldSettings()), S_.Passwords,
-                         S_.State.GalleryId);
+    const GallerySettings s = WithPins(S_.View.FieldSettings());
+    SessionPasswordStore keptApart;
+    WriteGallerySettings(S_.State.GalleryIni, s, keptApart, S_.State.GalleryId);
+    KeepPassword(s.Password);
     S_.Gallery.SaveGallerySettings();
     return true;
+}
+
+void GalleryDialog::AskPassword(const std::string& fromSettingsText) {
+    Password_ = std::make_shared<PasswordField>();
+    Password_->Shown = fromSettingsText;
+    const std::string id = S_.State.GalleryId;
+    if (id.empty())
+        return;
+    S_.Passwords.Fetch(id, [field = Password_, view = &S_.View, &keeper = S_.Passwords,
+                            id](const std::optional<std::string>& kept) {
+        field->Answered = true;
+        field->Kept = kept;
+        if (field->Open) {
+            if (kept && view->FieldSettings().Password == field->Shown) {
+                field->Shown = *kept;
+                view->ShowPassword(*kept);
+            }
+        } else if (!kept && !field->KeepIfNone.empty()) {
+            keeper.Write(id, field->KeepIfNone);
+        }
+    });
+}
+
+void GalleryDialog::KeepPassword(const std::string& typed) {
+    // Without a field read from the settings there is nothing the user could have changed.
+    if (!Password_ || S_.State.GalleryId.empty())
+        return;
+    PasswordField& field = *Password_;
+    field.Open = false;
+    // An unchanged password is not written again: a locked keyring would ask each time.
+    if (field.Answered ? typed != field.Kept.value_or("") : typed != field.Shown)
+        S_.Passwords.Write(S_.State.GalleryId, typed);
+    else if (!field.Answered)
+        field.KeepIfNone = typed;
 }
 
 void GalleryDialog::MenuButtonClick(const std::string& button) {

@@ -4,7 +4,7 @@
 #include "CreateJob.h"
 #include "GalleryActions.h"
 #include "GalleryDialogView.h"
-#include "PasswordStore.h"
+#include "PasswordKeeper.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 #include "UploadJob.h"
@@ -29,7 +29,7 @@ public:
         GalleryDialogView& View;
         Prompter& Ask;
         const Translator& Texts;
-        PasswordStore& Passwords;
+        PasswordKeeper& Passwords;
     };
     struct Folders {
         std::filesystem::path Resources;  // holding "Frames" and "Data"
@@ -40,12 +40,16 @@ public:
 
     GalleryDialog(Services services, Folders folders, int pageCount)
         : S_(services), F_(std::move(folders)), PageCount_(pageCount) {}
+    ~GalleryDialog();
+    GalleryDialog(const GalleryDialog&) = delete;
+    GalleryDialog& operator=(const GalleryDialog&) = delete;
 
     // Prepares the window: page, frames, translation, settings, frame preview. A frame
     // that cannot be previewed is reported and the rest is still done.
     void FormCreate();
-    // Back or the close box: writes every setting and stores the settings document.
-    // False while a run or an upload goes on: the dialog then stays open.
+    // Back or the close box: writes every setting and stores the settings document; a
+    // changed password goes to the keyring without waiting for it. False while a run or an
+    // upload goes on: the dialog then stays open.
     bool FormClose();
 
     // A menu button: btnColors shows pnlColors, titled with the button's caption.
@@ -69,6 +73,9 @@ private:
     std::string Message(std::string_view key) const { return S_.Texts.LangText("Messages", key); }
     std::string ErrorCaption() const { return S_.Texts.LangText("Captions", "Error"); }
     void ReadSettings();
+    // The keyring's password into the field, unless the user has typed one meanwhile.
+    void AskPassword(const std::string& fromSettingsText);
+    void KeepPassword(const std::string& typed);
     void UpdateButtons();
     // Runs the job off the interface thread with its progress on its gauge.
     void Start(std::shared_ptr<BackgroundJob> job, bool& running,
@@ -97,6 +104,16 @@ private:
     struct {
         std::string Certificate, HostKey;
     } Pins_;
+    // The password field of this opening, shared with the keyring's answer, which may come
+    // after the dialog has closed.
+    struct PasswordField {
+        std::string Shown;
+        bool Answered = false;
+        std::optional<std::string> Kept; // what the keyring holds, once it has answered
+        bool Open = true;
+        std::string KeepIfNone; // from the settings text: kept where the keyring holds none
+    };
+    std::shared_ptr<PasswordField> Password_;
 };
 
 } // namespace picturon

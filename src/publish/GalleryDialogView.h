@@ -27,11 +27,10 @@ struct GalleryDialogButtons {
 };
 
 // The gallery settings dialog as its rules see it: controls addressed by what they hold,
-// and the few questions only the window can ask.
-class GalleryDialogView {
+// and the few questions only the window can ask. Its jobs (the create run, the upload)
+// run off the interface thread.
+class GalleryDialogView : public JobRunner {
 public:
-    virtual ~GalleryDialogView() = default;
-
     // Applies the translation script in use to the window.
     virtual void Translate() = 0;
     virtual std::string Caption(const std::string& control) const = 0;
@@ -42,6 +41,8 @@ public:
     // Every setting into its control, and back.
     virtual void ShowSettings(const GallerySettings& settings) = 0;
     virtual GallerySettings FieldSettings() const = 0;
+    // The FTP password alone, when the keyring answers after the dialog has opened.
+    virtual void ShowPassword(const std::string& password) = 0;
     virtual bool ShowLogAfterTransfer() const = 0;
     // The upload's "Send everything" box: also the files the server holds already.
     virtual bool SendEverything() const { return false; }
@@ -68,11 +69,6 @@ public:
     virtual std::filesystem::path ChooseBackgroundPicture() = 0;
     // Opens a page or file with the desktop's program for it.
     virtual void OpenDocument(const std::filesystem::path& file) = 0;
-
-    // Runs the job off the interface thread; progress and finished are called back on
-    // the interface thread, finished once after the job has ended.
-    virtual void StartJob(std::shared_ptr<BackgroundJob> job, std::function<void(int)> progress,
-                          std::function<void()> finished) = 0;
 };
 
 } // namespace picturon

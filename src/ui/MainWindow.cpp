@@ -62,7 +62,7 @@ QColor ScreenColor(std::int32_t color) {
 
 MainWindow::MainWindow(RunFolders folders)
     : Resources_(folders.ResourceFolder), Home_(folders.Environment.Home),
-      Ask_(StartOptions_, this), Passwords_(Keyring_, Ask_, Texts_) {
+      Ask_(StartOptions_, this), Passwords_(Keyring_, KeyringCalls_, Ask_, Texts_) {
     setObjectName("frmMain");
     setWindowTitle("Picturon");
     resize(640, 480);
@@ -465,10 +465,33 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     Run_->Options().PictureFolder = EditorPage_->PictureFolder.toStdString();
     bool close = false;
     Guard([&] { close = Run_->CloseRequest(); });
+    if (close && Passwords_.Pending())
+        WaitForKeyring();
     if (close)
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::WaitForKeyring() {
+    OptionsType& options = Run_->DialogOptions();
+    EnsureDialogCaptions(options);
+    MessageDialog wait(
+        Q(Texts_.LangText("Messages", "The FTP password is still on its way to the keyring. "
+                                      "The keyring may be asking for its own password in a "
+                                      "window of its own. Cancel closes Picturon at once; "
+                                      "the password is then not remembered.")),
+        MessageDialog::Icon::Information, this);
+    wait.setObjectName("KeyringWait");
+    wait.setWindowTitle(Q(options.CaptionInformation));
+    wait.AddButton(MessageDialog::Cancel, Q(options.CaptionCancel));
+    wait.LayOutStandard();
+    wait.AddGradient(options.StartColor, options.EndColor);
+    Passwords_.Idle = [&wait] { wait.done(MessageDialog::Ok); };
+    const bool waited = wait.exec() == MessageDialog::Ok;
+    Passwords_.Idle = nullptr;
+    if (!waited)
+        Passwords_.Abandon();
 }
 
 } // namespace picturon::ui

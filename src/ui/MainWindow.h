@@ -3,15 +3,16 @@
 #include "AppRun.h"
 #include "Editor.h"
 #include "EditorPage.h"
-#include "FallbackPasswordStore.h"
 #include "GalleriesPage.h"
 #include "MessageDialogs.h"
 #include "OptionsPage.h"
+#include "PasswordKeeper.h"
 #include "SecretServicePasswordStore.h"
 #include "SplashScreen.h"
 #include "WidgetTranslation.h"
 #include "about/AboutPage.h"
 #include "help/HelpPage.h"
+#include "settings/JobThread.h"
 
 #include <QWidget>
 #include <array>
@@ -97,6 +98,7 @@ public:
     OptionsPage& Options() { return *Options_; }
     HelpPage& Help() { return *Help_; }
     AboutPage& About() { return *About_; }
+    PasswordKeeper& Passwords() { return Passwords_; }
     QToolButton* MenuButton(int index) const { return MenuButtons_[index]; }
 
 protected:
@@ -118,6 +120,9 @@ private:
     void OpenGallerySettings(int pageCount);
     // Runs a user action; an error it raises is shown to the user.
     void Guard(const std::function<void()>& action);
+    // Closing waits for passwords still on their way to the keyring, until they are there
+    // or the user cancels the wait.
+    void WaitForKeyring();
 
     std::filesystem::path Resources_; // the frames and flags of the settings dialog
     std::filesystem::path Home_;      // never a gallery's target
@@ -127,7 +132,10 @@ private:
     OptionsType StartOptions_; // the dialogs' settings until the run has read them
     DialogPrompter Ask_;
     SecretServicePasswordStore Keyring_;
-    FallbackPasswordStore Passwords_;
+    // The keyring's calls, one at a time off the window's thread; when the window goes,
+    // the one still waiting gives up.
+    JobThread KeyringCalls_{this};
+    PasswordKeeper Passwords_;
     ControlRegistry Controls_;
     std::int32_t Color_ = clBtnFace;
     Page CurrentPage_ = Page::Projects;

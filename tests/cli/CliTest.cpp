@@ -4,6 +4,7 @@
 #include "ImageFixtures.h"
 #include "JpegCodec.h"
 #include "JpegImage.h"
+#include "LockedKeyring.h"
 #include "MegaIni.h"
 #include "SQLiteDatabase.h"
 #include "SecretServiceSession.h"
@@ -15,6 +16,7 @@
 
 namespace fs = std::filesystem;
 using picturon::EncodeJpeg;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -185,6 +187,38 @@ TEST_F(CliTest, SetStoresEveryKeyAndNeverThePasswordInClear) {
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->find("secret"), std::string::npos) << *stored;
     }
+}
+
+TEST_F(CliTest, AKeyringNobodyAnswersIsGivenUpWithAClearMessage) {
+    LockedKeyring keyring;
+    const std::vector<std::string> waitOneSecond = {"/usr/bin/env", "PICTURON_KEYRING_WAIT=1"};
+    const std::string gaveUp = "The keyring did not answer within 1 seconds. It may be asking "
+                               "for its password in a window of its own.";
+    Ok({"new", "Trip"});
+    keyring.WillAnswer(20s, true); // "Choose password for new keyring", left unanswered
+    const Result set = Cli({"set", "Trip", "FTP", "Password", "s3cret"}, "", waitOneSecond);
+    EXPECT_EQ(set.Status, 1);
+    EXPECT_NE(set.Err.find(gaveUp), std::string::npos) << set.Err;
+    EXPECT_NE(set.Err.find("the FTP password was not kept"), std::string::npos) << set.Err;
+
+    // The keyring holds the password but is locked, and its question goes unanswered: the
+    // upload goes on without it.
+    keyring.Restart();
+    keyring.WillAnswer(50ms, true);
+    Ok({"set", "Trip", "FTP", "Password", "s3cret"});
+    keyring.Restart();
+    keyring.WillAnswer(20s, true);
+    fs::create_directories(dir / "server");
+    FtpServer server(dir / "server", "me", "s3cret");
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "User", server.User});
+    Ok({"create", "Trip"});
+    const Result upload = Cli({"upload", "Trip"}, "", waitOneSecond);
+    EXPECT_EQ(upload.Status, 1);
+    EXPECT_NE(upload.Err.find(gaveUp), std::string::npos) << upload.Err;
+    EXPECT_NE(upload.Err.find("FTP server connection failed."), std::string::npos) << upload.Err;
 }
 
 TEST_F(CliTest, WithoutItsNetworkModuleOnlyUploadAndKeyringFailAndSayWhatIsMissing) {

@@ -7,6 +7,7 @@
 #include "FtpServer.h"
 #include "NumberFields.h"
 #include "PublishHarness.h"
+#include "QueuedJobs.h"
 #include "SecureServers.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ struct RecordingView : GalleryDialogView {
         Title = title;
     }
     void ShowSettings(const GallerySettings& settings) override { Fields = settings; }
+    void ShowPassword(const std::string& password) override { Fields.Password = password; }
     GallerySettings FieldSettings() const override {
         GallerySettings s = Fields;
         s.FrameName = SelectedFrame < 0 ? "" : Frames[static_cast<std::size_t>(SelectedFrame)];
@@ -118,9 +120,10 @@ protected:
         fs::create_directories(dir / "data");
     }
 
-    GalleryDialog& Open() {
+    GalleryDialog& Open() { return Open(passwords); }
+    GalleryDialog& Open(PasswordKeeper& keeper) {
         rules = std::make_unique<GalleryDialog>(
-            GalleryDialog::Services{state, gallery, view, ask, texts, passwords},
+            GalleryDialog::Services{state, gallery, view, ask, texts, keeper},
             GalleryDialog::Folders{PICTURON_SOURCE_DIR "/resources", dir / "data", dir / "home",
                                    dir / "data" / "FTPLog.txt"},
             1);
@@ -139,7 +142,9 @@ protected:
     RecordingView view;
     FakePrompter ask;
     Translator texts;
-    SessionPasswordStore passwords;
+    SessionPasswordStore keyring;
+    QueuedJobs keyringCalls;
+    PasswordKeeper passwords{keyring, keyringCalls, ask, texts};
     std::unique_ptr<GalleryDialog> rules;
 };
 
@@ -326,12 +331,53 @@ TEST_F(GalleryDialogTest, ClosingWritesEverySettingAndStoresTheDocument) {
     EXPECT_EQ(stored.ReadString("Gallery", "Frame name", ""), view.Frames[1]);
     EXPECT_EQ(stored.ReadString("Gallery", "Max big width", "800"), "800");
     EXPECT_EQ(stored.ReadString("FTP", "Password", "empty"), "empty");
-    EXPECT_EQ(passwords.Read(id), "secret");
+    keyringCalls.RunAll(); // it held none: the password from the settings text moves there
+    EXPECT_EQ(keyring.Read(id), "secret");
 
     Open();
     EXPECT_EQ(view.Fields.Title1, "At the lake");
     EXPECT_TRUE(view.FrameChoiceShown);
     EXPECT_EQ(view.SelectedFrame, 1);
+}
+
+TEST_F(GalleryDialogTest, TheKeyringsPasswordFillsTheFieldUnlessTypedAndOnlyAChangeIsWritten) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Typed; // none: the field is left alone
+        bool TypedAfterAnswer;            // else before the keyring answers
+        bool ClosedBeforeAnswer;
+        const char* Shown; // in the field once the keyring has answered
+        bool Written;      // closing sends the password to the keyring
+        std::optional<std::string> Kept;
+    } const cases[] = {
+        {"answered", std::nullopt, false, false, "stored", false, "stored"},
+        {"typed before the answer", "typed", false, false, "typed", true, "typed"},
+        {"closed before the answer", std::nullopt, false, true, "", false, "stored"},
+        {"typed and closed before the answer", "typed", false, true, "typed", true, "typed"},
+        {"emptied", "", true, false, "stored", true, ""}, // the real keyring removes it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        keyring.Write(id, "stored");
+        PasswordKeeper nextRun(keyring, keyringCalls, ask, texts); // knows nothing yet
+        GalleryDialog& dialog = Open(nextRun);
+        EXPECT_EQ(view.Fields.Password, ""); // until the keyring answers
+        if (c.Typed && !c.TypedAfterAnswer)
+            view.Fields.Password = *c.Typed;
+        if (c.ClosedBeforeAnswer) {
+            EXPECT_TRUE(dialog.FormClose());
+        }
+        EXPECT_TRUE(keyringCalls.RunNext()); // the read
+        EXPECT_EQ(view.Fields.Password, c.Typed && !c.TypedAfterAnswer ? *c.Typed : c.Shown);
+        if (c.Typed && c.TypedAfterAnswer)
+            view.Fields.Password = *c.Typed;
+        if (!c.ClosedBeforeAnswer) {
+            EXPECT_TRUE(dialog.FormClose());
+        }
+        EXPECT_EQ(keyringCalls.RunNext(), c.Written);
+        EXPECT_EQ(keyring.Read(id), c.Kept);
+        EXPECT_TRUE(ask.asked.empty());
+    }
 }
 
 TEST_F(GalleryDialogTest, AnAcceptedCertificateIsPinnedForTheGalleryAndUsedAtOnce) {

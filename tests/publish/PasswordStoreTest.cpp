@@ -2,6 +2,7 @@
 #include "FakePrompter.h"
 #include "FallbackPasswordStore.h"
 #include "GallerySettings.h"
+#include "LockedKeyring.h"
 #include "SecretServicePasswordStore.h"
 #include "SecretServiceSession.h"
 #include "TempDir.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 #include <sstream>
+#include <thread>
 
 using namespace picturon;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -139,4 +142,69 @@ TEST(PasswordStoreWithoutBusTest, AProgramWithoutSessionBusKeepsThePasswordForTh
         EXPECT_NE(text.find("\nread: s3cret\nafter delete: (none)\n"), std::string::npos) << text;
         EXPECT_EQ(text.find("told:", 1), std::string::npos) << text;
     }
+}
+
+namespace {
+
+// The message of the EPasswordStoreError the action raised, else "(none)".
+template <class Action> std::string Refusal(Action action) {
+    try {
+        action();
+    } catch (const EPasswordStoreError& e) {
+        return e.what();
+    }
+    return "(none)";
+}
+
+} // namespace
+
+TEST_F(PasswordStoreTest, AKeyringThatAsksFirstKeepsThePasswordOnlyWhenTheUserAnswers) {
+    LockedKeyring keyring;
+    const std::string id = "1700000000040";
+    // The new keyring's password is not chosen: said in words, without D-Bus object paths.
+    keyring.WillAnswer(50ms, false);
+    EXPECT_EQ(Refusal([&] { SecretServicePasswordStore().Write(id, "secret"); }),
+              "The keyring did not take the password: it stayed locked, or its question was "
+              "cancelled.");
+    keyring.WillAnswer(50ms, true);
+    SecretServicePasswordStore().Write(id, "secret");
+
+    // Locked after a new login: a refused unlocking is no "no password".
+    keyring.Restart();
+    keyring.WillAnswer(50ms, false);
+    EXPECT_EQ(Refusal([&] { SecretServicePasswordStore().Read(id); }),
+              "The keyring did not give the password: it stayed locked, or its question was "
+              "cancelled.");
+    keyring.WillAnswer(50ms, true);
+    EXPECT_EQ(SecretServicePasswordStore().Read(id), "secret");
+    EXPECT_FALSE(keyring.AnswerLeft());
+}
+
+TEST_F(PasswordStoreTest, ACallWaitingForTheUserGivesUpWhenAbandonedOrOutOfPatience) {
+    LockedKeyring keyring;
+    const std::string id = "1700000000041";
+    keyring.WillAnswer(50ms, true);
+    SecretServicePasswordStore().Write(id, "secret");
+    const std::string closing = "The keyring was not waited for, as Picturon was closing.";
+    // Locked; nobody answers its question while the test runs.
+    keyring.Restart();
+    keyring.WillAnswer(20s, true);
+    EXPECT_EQ(Refusal([&] { SecretServicePasswordStore(300ms).Read(id); }),
+              "The keyring did not answer within 1 seconds. It may be asking for its password "
+              "in a window of its own.");
+
+    keyring.Restart();
+    keyring.WillAnswer(20s, true);
+    SecretServicePasswordStore store;
+    std::thread closer([&] {
+        while (!keyring.Asking())
+            std::this_thread::sleep_for(10ms);
+        store.Abandon();
+    });
+    EXPECT_EQ(Refusal([&] { store.Read(id); }), closing);
+    closer.join();
+    EXPECT_EQ(Refusal([&] { store.Write(id, "other"); }), closing); // nothing is asked any more
+    // The question was left to the user: dismissing it would have ended GNOME Keyring.
+    EXPECT_TRUE(keyring.Asking());
+    EXPECT_TRUE(session.Owned(LockedKeyring::Name));
 }

@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace picturon;
@@ -67,6 +68,30 @@ void ReadNextMessage(QWidget* below, QString& text) {
         dialog->findChild<QPushButton*>("OK")->click();
     });
 }
+
+// Watches for the wait that closing shows while a password is on its way to the keyring:
+// counts it, and cancels it when told to.
+class KeyringWaitWatch {
+public:
+    explicit KeyringWaitWatch(bool cancel) {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this, cancel] {
+            auto* wait = qobject_cast<MessageDialog*>(QApplication::activeModalWidget());
+            if (!wait || wait->objectName() != "KeyringWait" || wait == seen)
+                return;
+            seen = wait;
+            text = wait->Message()->text();
+            if (cancel)
+                wait->findChild<QPushButton*>("Cancel")->click();
+        });
+        timer.start();
+    }
+    QString text; // empty while no wait was shown
+    QPointer<MessageDialog> seen;
+
+private:
+    QTimer timer;
+};
 
 std::string ShownPage(GallerySettingsDialog& dialog) {
     return dialog.findChild<QStackedWidget*>()->currentWidget()->objectName().toStdString();
@@ -141,6 +166,20 @@ protected:
         p.FtpUser->setText(QString::fromStdString(server.User));
         p.FtpPassword->setText(QString::fromStdString(server.Password));
         p.FtpDirectory->setText(remote);
+    }
+
+    // Closes the program and starts it again with the gallery loaded; meanwhile happens
+    // between the two.
+    void Restart(const std::function<void()>& meanwhile = {}) {
+        Close(*window);
+        window.reset();
+        if (meanwhile)
+            meanwhile();
+        window = Open();
+        window->MenuButton(0)->click();
+        QTreeWidget* list = window->Galleries().Projects;
+        list->findItems("Lake trip", Qt::MatchExactly).front()->setSelected(true);
+        window->Galleries().Load->click();
     }
 
     static void ScreenshotPages(GallerySettingsDialog& dialog, const std::string& language) {
@@ -288,6 +327,7 @@ TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
     EXPECT_TRUE(log.ends_with("*** Transfer completed. ***\r\n"));
     // The password is kept in the keyring, not in the settings text.
     EXPECT_EQ(Stored().ReadString("FTP", "Password", "x"), "x");
+    EXPECT_TRUE(WaitUntil([&] { return !window->Passwords().Pending(); }));
     EXPECT_EQ(SecretServicePasswordStore().Read(window->Run().State().GalleryId), "s3cret");
     EXPECT_EQ(Stored().ReadString("FTP", "Server", ""), server.Address());
 }
@@ -412,6 +452,77 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
                 (dir / "file").string() +
                 "\" geschrieben werden: Das ist eine Datei, kein Ordner.");
     });
+}
+
+TEST_F(SettingsDialogTest, ALockedKeyringAsksWhileTheWindowGoesOnAndARefusalIsToldOnce) {
+    OpenGallery();
+    TestLockedKeyring locked;
+    locked.WillAnswer(1500, false); // "Choose password for new keyring", then Cancel
+    InDialog([](GallerySettingsDialog& d) { d.Pages().FtpPassword->setText("s3cret"); });
+
+    // Back has closed the dialog; the keyring asks, and the window goes on meanwhile.
+    EXPECT_TRUE(WaitUntil([&] { return locked.Asking(); }, 1000));
+    EXPECT_TRUE(window->Passwords().Pending());
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    EXPECT_TRUE(WaitUntil([&] { return ticks >= 5; }, 1000));
+    EXPECT_TRUE(locked.Asking());
+
+    QString message;
+    ReadNextMessage(nullptr, message);
+    EXPECT_TRUE(WaitUntil([&] { return !message.isEmpty(); }, 10000));
+    EXPECT_EQ(message.toStdString(),
+              "Information: FTP passwords cannot be remembered on this computer. A password you "
+              "enter is kept until Picturon is closed.\n\nThe keyring did not take the password: "
+              "it stayed locked, or its question was cancelled.");
+
+    // The password lasts the session; a changed one is kept without another word.
+    InDialog([](GallerySettingsDialog& d) {
+        EXPECT_EQ(d.Pages().FtpPassword->text(), "s3cret");
+        d.Pages().FtpPassword->setText("changed");
+    });
+    EXPECT_FALSE(window->Passwords().Pending());
+    EXPECT_EQ(window->Passwords().Read(window->Run().State().GalleryId), "changed");
+    EXPECT_EQ(Stored().ReadString("FTP", "Password", "x"), "x");
+}
+
+TEST_F(SettingsDialogTest, APasswordTheKeyringTookIsShownAfterARestartAndClosingWaitsForIt) {
+    OpenGallery();
+    TestLockedKeyring locked;
+    locked.WillAnswer(300, true); // a password is chosen for the new keyring
+    InDialog([](GallerySettingsDialog& d) { d.Pages().FtpPassword->setText("s3cret"); });
+    // Closing at once waits until the keyring has the password.
+    const KeyringWaitWatch waited(false);
+    // A new login: the keyring is locked, and unlocked when the dialog asks for the password.
+    Restart([&] {
+        locked.Restart();
+        locked.WillAnswer(300, true);
+    });
+    EXPECT_TRUE(waited.text.contains("still on its way to the keyring"))
+        << waited.text.toStdString();
+    InDialog([](GallerySettingsDialog& d) {
+        QLineEdit* password = d.Pages().FtpPassword;
+        EXPECT_TRUE(WaitUntil([&] { return password->text() == "s3cret"; }, 10000));
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    });
+
+    // Nobody answers the keyring this time: Cancel leaves at once, and the keyring keeps
+    // what it had.
+    Restart([&] {
+        locked.Restart();
+        locked.WillAnswer(20000, true);
+    });
+    InDialog([](GallerySettingsDialog& d) { d.Pages().FtpPassword->setText("changed"); });
+    const KeyringWaitWatch cancelled(true);
+    QElapsedTimer closing;
+    closing.start();
+    EXPECT_TRUE(Close(*window));
+    EXPECT_FALSE(cancelled.text.isEmpty());
+    EXPECT_LT(closing.elapsed(), 10000);
+    EXPECT_TRUE(WaitUntil([&] { return !window->Passwords().Pending(); }, 1000));
+    window.reset();
 }
 
 TEST_F(SettingsDialogTest, ABrokenFrameIsReportedAndTheDialogStillOpens) {

@@ -305,6 +305,10 @@ GallerySettings GallerySettingsDialog::FieldSettings() const {
     return s;
 }
 
+void GallerySettingsDialog::ShowPassword(const std::string& password) {
+    Pages_->FtpPassword->setText(Q(password));
+}
+
 bool GallerySettingsDialog::ShowLogAfterTransfer() const {
     return Pages_->ShowFtpLog->isChecked();
 }

@@ -34,7 +34,7 @@ public:
         AppState& State;
         GalleryActions& Gallery;
         const Translator& Texts;
-        PasswordStore& Passwords;
+        PasswordKeeper& Passwords;
         OptionsType& DialogOptions;
     };
 
@@ -57,6 +57,7 @@ public:
     void ShowSettingsPage(const std::string& panel, const std::string& title) override;
     void ShowSettings(const GallerySettings& settings) override;
     GallerySettings FieldSettings() const override;
+    void ShowPassword(const std::string& password) override;
     bool ShowLogAfterTransfer() const override;
     bool SendEverything() const override;
     void ShowUploadCounts(const std::string& counts) override;
