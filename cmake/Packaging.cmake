@@ -33,7 +33,7 @@ install(FILES ${picturon_desktop}/copyright ${CMAKE_BINARY_DIR}/desktop/changelo
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/picturon)
 
 # The version the program shows is the package's version.
-file(STRINGS ${PROJECT_SOURCE_DIR}/src/publish/VersionCheck.h picturon_version_line
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/core/ProgramVersion.h picturon_version_line
      REGEX "ProgramVersion = \"[^\"]+\"")
 string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" picturon_version "${picturon_version_line}")
 

@@ -1,7 +1,7 @@
 // picturon-cli: Picturon's galleries from the command line.
 #include "Commands.h"
+#include "ProgramVersion.h"
 #include "RasterMemory.h"
-#include "VersionCheck.h"
 
 #include <iostream>
 #include <unistd.h>

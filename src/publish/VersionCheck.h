@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramVersion.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -9,7 +10,6 @@
 
 namespace picturon {
 
-inline constexpr const char* ProgramVersion = "1.5c";
 inline constexpr const char* InstallerFileName = "picturon.tar.gz";
 
 // The installer's address: the version file's folder and InstallerFileName.
