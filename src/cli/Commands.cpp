@@ -10,13 +10,13 @@
 #include "DatabaseRestore.h"
 #include "FileIO.h"
 #include "FlagPictures.h"
-#include "FtpTransfer.h"
 #include "GalleryImport.h"
 #include "GallerySettings.h"
 #include "JsonText.h"
 #include "NetworkModule.h"
 #include "PictureFile.h"
 #include "SettingRanges.h"
+#include "UploadTransfer.h"
 
 #include <cstdlib>
 #include <functional>
@@ -362,18 +362,18 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
     } else if (const auto stored = session.Passwords.Read(gallery.Id)) {
         password = *stored;
     }
-    FtpTransferRequest request =
+    UploadRequest request =
         TransferRequestFor(settings, settings.TargetDirectory, session.Folders.FtpLogPath(), false);
     request.Password = password;
     request.SendEverything = line.Has("--all");
-    const std::unique_ptr<FtpClient> client = NewFtpClient();
+    const std::unique_ptr<UploadClient> client = NewUploadClient();
     session.Progress.Quiet = false;
-    FtpTransferResult result;
+    UploadResult result;
     {
         const BusyCursor busy(session.GalleriesPage);
         const UploadHooks hooks{[&](int percent) { session.GalleriesPage.SetProgress(percent); },
                                 {}};
-        result = RunFtpTransfer(request, *client, session.Texts, hooks);
+        result = RunUpload(request, *client, session.Texts, hooks);
         const std::string seen = result.UntrustedFingerprint;
         if (!seen.empty() && !result.HostKeyChanged && line.Has("--accept-new")) {
             // Pinned, the next connection must show exactly what this one showed.
@@ -385,7 +385,7 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
             io.Err << "picturon-cli: accepted the " << (sftp ? "host key" : "certificate")
                    << " with the SHA-256 fingerprint " << seen << " for \"" << gallery.Name
                    << "\"\n";
-            result = RunFtpTransfer(request, *client, session.Texts, hooks);
+            result = RunUpload(request, *client, session.Texts, hooks);
         }
     }
     session.Progress.Finish();
@@ -393,7 +393,7 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
         throw Error(
             session.Texts.TranslateMessage(result.Problem) +
             (result.HostKeyChanged ? "" : " Add --accept-new to accept it for this gallery."));
-    if (!ReportFtpTransfer(result, request, session.Ask, session.Texts, {}))
+    if (!ReportUpload(result, request, session.Ask, session.Texts, {}))
         return 1;
     const std::string log = ReadWholeFile(session.Folders.FtpLogPath());
     io.Out << log;

@@ -63,9 +63,9 @@ void* Symbol(const char* name) {
 
 } // namespace
 
-std::unique_ptr<FtpClient> NewFtpClient() {
-    const auto make = reinterpret_cast<NewFtpClientFunction>(Symbol(NewFtpClientSymbol));
-    return std::unique_ptr<FtpClient>(make());
+std::unique_ptr<UploadClient> NewUploadClient() {
+    const auto make = reinterpret_cast<NewUploadClientFunction>(Symbol(NewUploadClientSymbol));
+    return std::unique_ptr<UploadClient>(make());
 }
 
 PasswordStore& ModulePasswordStore::Store() {

@@ -4,7 +4,7 @@
 // functions it exports. Both are built from the same sources by the same compiler, so
 // the objects they return are used directly.
 namespace picturon {
-class FtpClient;
+class UploadClient;
 class PasswordStore;
 } // namespace picturon
 
@@ -12,8 +12,8 @@ class PasswordStore;
 
 namespace picturon::cli {
 inline constexpr const char* NetworkModuleFile = "picturon-cli-network.so";
-inline constexpr const char* NewFtpClientSymbol = "picturon_new_ftp_client";
+inline constexpr const char* NewUploadClientSymbol = "picturon_new_upload_client";
 inline constexpr const char* NewPasswordStoreSymbol = "picturon_new_password_store";
-using NewFtpClientFunction = FtpClient* (*)();
+using NewUploadClientFunction = UploadClient* (*)();
 using NewPasswordStoreFunction = PasswordStore* (*)();
 } // namespace picturon::cli

@@ -11,7 +11,7 @@ class HttpServer {
 public:
     HttpServer(const std::filesystem::path& root, const std::filesystem::path& requestLog)
         : Port(FreePort()),
-          Process_({"/usr/bin/python3", PICTURON_SOURCE_DIR "/tests/publish/http_server.py",
+          Process_({"/usr/bin/python3", PICTURON_SOURCE_DIR "/tests/support/http_server.py",
                     std::to_string(Port), root.string(), requestLog.string()},
                    Port) {}
     std::string Url(const std::string& path) const {

@@ -1,4 +1,4 @@
-#include "FtpUpload.h"
+#include "GalleryUpload.h"
 
 #include "AsciiText.h"
 #include "FileIO.h"
@@ -122,7 +122,7 @@ UploadManifest KnownFiles(const std::optional<std::string>& remote, const std::s
 
 } // namespace
 
-UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
+UploadReport UploadGallery(UploadClient& client, const fs::path& localFolder,
                            const std::vector<std::string>& entries,
                            const std::string& remoteDirectory, const Translator& texts,
                            const UploadHooks& hooks, const UploadChoices& choices) {
@@ -137,7 +137,7 @@ UploadReport UploadGallery(FtpClient& client, const fs::path& localFolder,
     };
     client.WatchCancel(cancelled);
     const struct StopWatching {
-        FtpClient& Client;
+        UploadClient& Client;
         ~StopWatching() { Client.WatchCancel({}); }
     } stopWatching{client};
     const std::string target = RemoteFolder(client.LoginFolder(), remoteDirectory);

@@ -1,15 +1,15 @@
 #include "CreateRun.h"
-#include "CurlFtpClient.h"
+#include "CurlUploadClient.h"
 #include "Fingerprint.h"
 #include "FtpServer.h"
-#include "FtpTransfer.h"
-#include "FtpUpload.h"
 #include "GallerySettings.h"
+#include "GalleryUpload.h"
 #include "ImageFixtures.h"
 #include "PublishHarness.h"
 #include "SecureServers.h"
 #include "TempDir.h"
 #include "UploadManifest.h"
+#include "UploadTransfer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ void ExpectSameFiles(const fs::path& site, const fs::path& server, bool text = t
     }
 }
 
-UploadReport Upload(FtpClient& client, const fs::path& site, const std::string& remote,
+UploadReport Upload(UploadClient& client, const fs::path& site, const std::string& remote,
                     UploadHooks hooks = {}, UploadChoices choices = {}) {
     return UploadGallery(client, site, UploadEntries(site).value(), remote, Translator{}, hooks,
                          choices);
@@ -192,7 +192,7 @@ TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CurlFtpClient client({}, {c.authority, {}}); // else the system's authorities
+        CurlUploadClient client({}, {c.authority, {}}); // else the system's authorities
         try {
             client.Connect(server.Address(), server.User, server.Password, true,
                            {UploadProtocol::Ftps, c.pin, ""});
@@ -209,7 +209,7 @@ TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly)
         }
     }
     // A refused login is no matter of trust.
-    CurlFtpClient vouched({}, {certificates.Authority, {}});
+    CurlUploadClient vouched({}, {certificates.Authority, {}});
     try {
         vouched.Connect(server.Address(), server.User, "wrong", true,
                         {UploadProtocol::Ftps, "", ""});
@@ -222,7 +222,7 @@ TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly)
     CreatedGallery created;
     const fs::path site = created.gallery.Site();
     const auto upload = [&](bool passive) {
-        CurlFtpClient client({}, {{}, {}});
+        CurlUploadClient client({}, {{}, {}});
         client.Connect(server.Address(), server.User, server.Password, passive,
                        {UploadProtocol::Ftps, pinned, ""});
         return Upload(client, site, "www/");
@@ -251,8 +251,8 @@ TEST(SecureUploadTest, SftpChecksTheHostKeyAndUploadsIncrementally) {
     const fs::path knownHosts = dir / "known_hosts";
     fixtures::WriteBytes(knownHosts, "");
     const auto connect = [&](const std::string& pin) {
-        auto client = std::make_unique<CurlFtpClient>(CurlFtpClient::Limits{},
-                                                      CurlFtpClient::Authorities{{}, knownHosts});
+        auto client = std::make_unique<CurlUploadClient>(
+            CurlUploadClient::Limits{}, CurlUploadClient::Authorities{{}, knownHosts});
         client->Connect(server.Address(), server.User, server.Password, false,
                         {UploadProtocol::Sftp, "", pin});
         return client;
@@ -323,7 +323,7 @@ TEST(IncrementalUploadTest, ANewTitleSendsOnlyTheChangedPagesAndARemovedPictureG
     FtpServer server(dir / "server", "picturon", "s3cret", {{}, {}, dir / "received.log", 0});
     const auto upload = [&](UploadChoices choices = {}) {
         fs::remove(dir / "received.log");
-        CurlFtpClient client;
+        CurlUploadClient client;
         client.Connect(server.Address(), server.User, server.Password, false);
         return Upload(client, site, "www/", {}, choices);
     };
@@ -392,7 +392,7 @@ TEST(IncrementalUploadTest, ARefusedWriteNamesTheFileAndTheRestArrives) {
     FtpServer::Options options;
     options.ReadOnly = "page2";
     FtpServer server(dir / "server", "picturon", "s3cret", options);
-    CurlFtpClient client;
+    CurlUploadClient client;
     client.Connect(server.Address(), server.User, server.Password, false);
     const auto report = Upload(client, created.gallery.Site(), "");
     EXPECT_FALSE(report.ConnectionLost);
@@ -424,7 +424,7 @@ TEST(IncrementalUploadTest, AServerKilledMidwayIsWaitedForOrTheNextUploadComplet
     // Gone for good at the fifth entry: the tries to connect again fail, the upload ends.
     UploadChoices retrying;
     retrying.RetryPauses = {std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
-    CurlFtpClient client;
+    CurlUploadClient client;
     client.Connect(server->Address(), server->User, server->Password, false);
     int entry = 0;
     const auto cut = Upload(client, site, "",
@@ -443,7 +443,7 @@ TEST(IncrementalUploadTest, AServerKilledMidwayIsWaitedForOrTheNextUploadComplet
     // The next upload sends the rest only, and the gallery is whole.
     server.emplace(dir / "server", "picturon", "s3cret", options);
     fs::remove(dir / "received.log");
-    CurlFtpClient next;
+    CurlUploadClient next;
     next.Connect(server->Address(), server->User, server->Password, false);
     const auto rest = Upload(next, site, "");
     EXPECT_EQ(rest.Sent, files - cut.Sent);
@@ -455,7 +455,7 @@ TEST(IncrementalUploadTest, AServerKilledMidwayIsWaitedForOrTheNextUploadComplet
     fs::create_directories(dir / "server");
     fs::remove(site / UploadManifestName);
     retrying.RetryPauses = {std::chrono::milliseconds(500), std::chrono::seconds(2)};
-    CurlFtpClient again;
+    CurlUploadClient again;
     again.Connect(server->Address(), server->User, server->Password, false);
     entry = 0;
     std::thread restart;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FtpClient.h"
+#include "UploadClient.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -12,7 +12,7 @@ namespace picturon {
 // The connection to the server through libcurl, by FTP, FTP over explicit TLS or SFTP:
 // one handle, so one control connection is kept for the whole upload; active FTP data
 // connections unless passive is asked for.
-class CurlFtpClient : public FtpClient {
+class CurlUploadClient : public UploadClient {
 public:
     struct Limits {
         long ConnectSeconds = 20;
@@ -27,13 +27,13 @@ public:
         std::filesystem::path KnownHosts;
     };
 
-    CurlFtpClient() : CurlFtpClient(Limits{}) {}
-    explicit CurlFtpClient(Limits limits, Authorities authorities = {});
-    ~CurlFtpClient() override;
-    CurlFtpClient(const CurlFtpClient&) = delete;
-    CurlFtpClient& operator=(const CurlFtpClient&) = delete;
+    CurlUploadClient() : CurlUploadClient(Limits{}) {}
+    explicit CurlUploadClient(Limits limits, Authorities authorities = {});
+    ~CurlUploadClient() override;
+    CurlUploadClient(const CurlUploadClient&) = delete;
+    CurlUploadClient& operator=(const CurlUploadClient&) = delete;
 
-    using FtpClient::Connect;
+    using UploadClient::Connect;
     void Connect(const std::string& server, const std::string& user, const std::string& password,
                  bool passive, const ServerTrust& trust) override;
     void Reconnect() override;

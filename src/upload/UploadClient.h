@@ -46,9 +46,9 @@ struct ServerTrust {
 };
 
 // What the upload needs of a connection to the server; every failure raises an error.
-class FtpClient {
+class UploadClient {
 public:
-    virtual ~FtpClient() = default;
+    virtual ~UploadClient() = default;
     // Connects and logs in. server is "host" or "host:port" (the protocol's port by default).
     virtual void Connect(const std::string& server, const std::string& user,
                          const std::string& password, bool passive, const ServerTrust& trust) = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FtpClient.h"
 #include "TranslationScript.h"
+#include "UploadClient.h"
 
 #include <chrono>
 #include <filesystem>
@@ -65,7 +65,7 @@ struct UploadReport {
 // longer has are removed, and the manifest is renewed. A folder or file that fails is one
 // error line and the upload goes on; a lost connection is tried again after each of the
 // retry pauses, and then, like Cancel, ends the upload with a summary line.
-UploadReport UploadGallery(FtpClient& client, const std::filesystem::path& localFolder,
+UploadReport UploadGallery(UploadClient& client, const std::filesystem::path& localFolder,
                            const std::vector<std::string>& entries,
                            const std::string& remoteDirectory, const Translator& texts,
                            const UploadHooks& hooks, const UploadChoices& choices = {});

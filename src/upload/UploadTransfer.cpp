@@ -1,4 +1,4 @@
-#include "FtpTransfer.h"
+#include "UploadTransfer.h"
 
 namespace picturon {
 
@@ -15,12 +15,12 @@ std::string Detail(std::string what, const std::string& password) {
 
 } // namespace
 
-FtpTransferRequest TransferRequestFor(const GallerySettings& s, std::filesystem::path localFolder,
-                                      std::filesystem::path logFile, bool showLog) {
+UploadRequest TransferRequestFor(const GallerySettings& s, std::filesystem::path localFolder,
+                                 std::filesystem::path logFile, bool showLog) {
     if (s.Protocol < 0 || s.Protocol > 2)
         throw Error("The FTP settings name no protocol Picturon knows: the protocol is FTP, "
                     "FTPS or SFTP.");
-    FtpTransferRequest request;
+    UploadRequest request;
     request.Server = s.Server;
     request.User = s.User;
     request.Password = s.Password;
@@ -34,16 +34,16 @@ FtpTransferRequest TransferRequestFor(const GallerySettings& s, std::filesystem:
     return request;
 }
 
-std::string SiteName(const FtpTransferRequest& request) {
+std::string SiteName(const UploadRequest& request) {
     const char* scheme = request.Trust.Protocol == UploadProtocol::Sftp   ? "sftp://"
                          : request.Trust.Protocol == UploadProtocol::Ftps ? "ftps://"
                                                                           : "ftp://";
     return scheme + request.User + "@" + request.Server;
 }
 
-FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
-                                 const Translator& texts, const UploadHooks& hooks) {
-    FtpTransferResult result;
+UploadResult RunUpload(const UploadRequest& request, UploadClient& client, const Translator& texts,
+                       const UploadHooks& hooks) {
+    UploadResult result;
     const auto entries = UploadEntries(request.LocalFolder);
     if (!entries) {
         result.NothingToSend = true;
@@ -78,9 +78,9 @@ FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& c
     return result;
 }
 
-bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest& request,
-                       Prompter& ask, const Translator& texts,
-                       const std::function<void(const std::filesystem::path&)>& openFile) {
+bool ReportUpload(const UploadResult& result, const UploadRequest& request, Prompter& ask,
+                  const Translator& texts,
+                  const std::function<void(const std::filesystem::path&)>& openFile) {
     if (!result.Problem.empty()) {
         const std::string failed =
             texts.LangText("Messages", "FTP server connection failed. Transfer cancelled.");
@@ -98,12 +98,12 @@ bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest
     return true;
 }
 
-bool StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services) {
+bool StartUpload(const UploadRequest& request, const UploadServices& services) {
     const BusyCursor busy(services.Ui);
-    const FtpTransferResult result = RunFtpTransfer(
+    const UploadResult result = RunUpload(
         request, services.Client, services.Texts,
         {[&](int percent) { services.Ui.SetProgress(percent); }, services.CancelRequested});
-    return ReportFtpTransfer(result, request, services.Ask, services.Texts, services.OpenFile);
+    return ReportUpload(result, request, services.Ask, services.Texts, services.OpenFile);
 }
 
 } // namespace picturon

@@ -273,9 +273,8 @@ void GalleryDialog::FtpStartClick() {
     if (Working() || !Created_)
         return;
     // The folder the run wrote, whatever the target field says by now.
-    FtpTransferRequest request =
-        TransferRequestFor(WithPins(S_.View.FieldSettings()), CreatedFolder_, F_.FtpLog,
-                           S_.View.ShowLogAfterTransfer());
+    UploadRequest request = TransferRequestFor(WithPins(S_.View.FieldSettings()), CreatedFolder_,
+                                               F_.FtpLog, S_.View.ShowLogAfterTransfer());
     request.SendEverything = S_.View.SendEverything();
     Upload_ = std::make_shared<UploadJob>(std::move(request), S_.Texts);
     Start(Upload_, Uploading_, &GalleryDialogView::SetUploadProgress,
@@ -291,7 +290,7 @@ void GalleryDialog::UploadFinished() {
     const std::shared_ptr<UploadJob> job = std::move(Upload_);
     Uploading_ = false;
     UpdateButtons();
-    const FtpTransferResult& result = job->Result();
+    const UploadResult& result = job->Result();
     S_.View.ShowUploadCounts(result.Report.Counts);
     if (!result.UntrustedFingerprint.empty() && !result.HostKeyChanged &&
         S_.Ask.ConfirmDefaultNo(S_.Texts.TranslateMessage(result.Problem) + "\n\n" +
@@ -303,8 +302,8 @@ void GalleryDialog::UploadFinished() {
         FtpStartClick();
         return;
     }
-    ReportFtpTransfer(job->Result(), job->Request(), S_.Ask, S_.Texts,
-                      [this](const fs::path& file) { S_.View.OpenDocument(file); });
+    ReportUpload(job->Result(), job->Request(), S_.Ask, S_.Texts,
+                 [this](const fs::path& file) { S_.View.OpenDocument(file); });
 }
 
 void GalleryDialog::UpdateButtons() {

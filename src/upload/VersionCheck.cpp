@@ -1,5 +1,6 @@
 #include "VersionCheck.h"
 
+#include "CurlLibrary.h"
 #include "Errors.h"
 
 #include <curl/curl.h>
@@ -23,8 +24,7 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* body) 
 
 std::string HttpGet(const std::string& url, const std::string& userAgent, long connectSeconds,
                     long totalSeconds) {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    std::unique_ptr<CURL, CurlCleanup> curl(initialised ? curl_easy_init() : nullptr);
+    std::unique_ptr<CURL, CurlCleanup> curl(CurlStarted() ? curl_easy_init() : nullptr);
     if (!curl)
         throw Error("The HTTP client could not be started.");
     const std::unique_ptr<curl_slist, CurlCleanup> headers(

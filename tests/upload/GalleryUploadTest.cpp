@@ -1,15 +1,15 @@
-#include "FtpUpload.h"
+#include "GalleryUpload.h"
 
 #include "CreateRun.h"
-#include "CurlFtpClient.h"
+#include "CurlUploadClient.h"
 #include "FakePrompter.h"
 #include "FtpServer.h"
-#include "FtpTransfer.h"
 #include "ImageFixtures.h"
 #include "OutputManifest.h"
 #include "PublishHarness.h"
 #include "RecordingUi.h"
 #include "TempDir.h"
+#include "UploadTransfer.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,9 +35,9 @@ void WriteSite(const fs::path& site,
 }
 
 // A transfer as the FTP page starts it, for the user "picturon".
-FtpTransferRequest Request(const std::string& server, const std::string& password,
-                           const std::string& remote, bool passive, const fs::path& folder,
-                           const fs::path& log, bool showLog) {
+UploadRequest Request(const std::string& server, const std::string& password,
+                      const std::string& remote, bool passive, const fs::path& folder,
+                      const fs::path& log, bool showLog) {
     GallerySettings settings;
     settings.Server = server;
     settings.User = "picturon";
@@ -58,7 +58,7 @@ protected:
         fixtures::WriteBytes(dir / "site" / "page1" / "holiday.jpg", "mine");
     }
 
-    UploadReport Upload(FtpClient& client, const std::string& remote, UploadHooks hooks = {}) {
+    UploadReport Upload(UploadClient& client, const std::string& remote, UploadHooks hooks = {}) {
         return UploadGallery(client, dir / "site", UploadEntries(dir / "site").value(), remote,
                              texts, hooks);
     }
@@ -88,7 +88,7 @@ TEST_F(FtpUploadTest, OnlyTheFilesTheLastRunWroteAreSentEachFolderFirst) {
 TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
     FtpServer server(dir / "server", "picturon", "s3cret");
     fs::create_directories(dir / "server" / "www");
-    CurlFtpClient client;
+    CurlUploadClient client;
     client.Connect(server.Address(), server.User, server.Password, false);
     std::vector<int> progress;
     const auto log = Upload(client, "/www/", {[&](int p) { progress.push_back(p); }, {}}).Log;
@@ -110,7 +110,7 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
 
     // A second upload sends only what changed, into the folder that is there.
     fixtures::WriteBytes(dir / "site" / "page1" / "Image1.jpg", "new");
-    CurlFtpClient again;
+    CurlUploadClient again;
     again.Connect(server.Address(), server.User, server.Password, true);
     const auto second = Upload(again, "/www/").Log;
     EXPECT_EQ(second, (std::vector<std::string>{"*** Starting FTP transfer ***",
@@ -122,7 +122,7 @@ TEST_F(FtpUploadTest, AGalleryReachesARealServerByteForByte) {
 
 TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
     FtpServer server(dir / "server", "picturon", "s3cret");
-    CurlFtpClient client;
+    CurlUploadClient client;
     client.Connect(server.Address(), server.User, server.Password, false);
     const auto skipped = Upload(client, "", {{}, [] { return true; }});
     EXPECT_EQ(skipped.Log, (std::vector<std::string>{"*** Starting FTP transfer ***",
@@ -138,7 +138,7 @@ TEST_F(FtpUploadTest, CancelStopsAtOnceEvenInTheMiddleOfAStalledFile) {
     fs::remove_all(dir / "site");
     WriteSite(dir / "site", {{"bgPic.jpg", std::string(16 << 20, 'x')}});
     FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::StallsAfterAMegabyte);
-    CurlFtpClient stalled;
+    CurlUploadClient stalled;
     stalled.Connect(stalling.Address(), stalling.User, stalling.Password, true);
     std::atomic<bool> cancel = false;
     std::thread user([&] {
@@ -162,7 +162,7 @@ TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
                              {"bgPic.jpg", std::string(16 << 20, 'x')},
                              {"tn_blank.jpg", binary}});
     FtpServer stalling(dir / "server", "picturon", "s3cret", FtpServer::Kind::StallsAfterAMegabyte);
-    CurlFtpClient client({5, 60, 1});
+    CurlUploadClient client({5, 60, 1});
     client.Connect(stalling.Address(), stalling.User, stalling.Password, true);
     const auto started = std::chrono::steady_clock::now();
     const auto report = Upload(client, "");
@@ -191,7 +191,7 @@ TEST_F(FtpUploadTest, TextFilesArriveLineForLine) {
         notes += "line " + std::to_string(i) + (i % 7 ? "\r\n" : "\rCR of its own\r\n");
     WriteSite(dir / "site", {{"index.html", notes}});
     FtpServer server(dir / "server", "me@example.org", "pässwörd €");
-    CurlFtpClient client;
+    CurlUploadClient client;
     client.Connect(server.Address(), server.User, server.Password, true);
     const auto log = Upload(client, "/").Log;
     client.Disconnect();
@@ -241,7 +241,7 @@ TEST_F(FtpUploadTest, EveryFormOfRemoteDirectoryPutsEveryFileInItsFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        CurlFtpClient client;
+        CurlUploadClient client;
         client.Connect(server.Address(), server.User, server.Password, false);
         const auto report = Upload(client, c.typed);
         EXPECT_EQ(report.Sent, report.Files);
@@ -266,7 +266,7 @@ TEST_F(FtpUploadTest, AFileGoneIsAnErrorLineAndAServerGoneEndsTheUpload) {
                              {"page1/Image3.jpg", binary},
                              {"tn_blank.jpg", binary}});
     std::optional<FtpServer> server(std::in_place, dir / "server", "picturon", "s3cret");
-    CurlFtpClient client;
+    CurlUploadClient client;
     client.Connect(server->Address(), server->User, server->Password, false);
     const auto entries = UploadEntries(dir / "site").value();
     const std::string vanished = *std::find_if(
@@ -311,16 +311,15 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(logFile);
-        CurlFtpClient client;
+        CurlUploadClient client;
         RecordingUi ui;
         FakePrompter prompter;
         std::vector<fs::path> opened;
-        const FtpTransferRequest request =
+        const UploadRequest request =
             Request(c.server, c.password, "", false, dir / "site", logFile, true);
-        EXPECT_EQ(
-            StartFtpTransfer(request, {client, ui, [] { return false; }, prompter, texts,
-                                       [&](const fs::path& file) { opened.push_back(file); }}),
-            c.connects);
+        EXPECT_EQ(StartUpload(request, {client, ui, [] { return false; }, prompter, texts,
+                                        [&](const fs::path& file) { opened.push_back(file); }}),
+                  c.connects);
         EXPECT_EQ(ui.events.front(), "busy");
         EXPECT_EQ(ui.events.back(), "normal");
         if (c.connects) {
@@ -345,23 +344,23 @@ TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFail
 
     // A folder without a gallery of Picturon's sends nothing.
     fs::create_directories(dir / "plain");
-    CurlFtpClient unused;
+    CurlUploadClient unused;
     RecordingUi plainUi;
     FakePrompter told;
-    EXPECT_FALSE(StartFtpTransfer(
-        Request(server.Address(), "s3cret", "", true, dir / "plain", logFile, false),
-        {unused, plainUi, {}, told, texts, {}}));
+    EXPECT_FALSE(
+        StartUpload(Request(server.Address(), "s3cret", "", true, dir / "plain", logFile, false),
+                    {unused, plainUi, {}, told, texts, {}}));
     ASSERT_EQ(told.asked.size(), 1u);
     EXPECT_TRUE(told.asked[0].starts_with("inform: Nothing was sent: the folder holds no gallery "
                                           "created by Picturon."));
 
     // A log that cannot be saved cancels the transfer too.
-    CurlFtpClient client;
+    CurlUploadClient client;
     RecordingUi ui;
     FakePrompter prompter;
-    StartFtpTransfer(Request(server.Address(), "s3cret", "", true, dir / "site",
-                             dir / "missing" / "FTPLog.txt", false),
-                     {client, ui, {}, prompter, texts, {}});
+    StartUpload(Request(server.Address(), "s3cret", "", true, dir / "site",
+                        dir / "missing" / "FTPLog.txt", false),
+                {client, ui, {}, prompter, texts, {}});
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_NE(prompter.asked[0].find("missing"), std::string::npos);
 }
@@ -377,13 +376,13 @@ TEST(FtpPublishTest, AGeneratedGalleryArrivesWholeWithTheExpectedLog) {
     fs::create_directories(gallery.dir / "server" / "htdocs");
     FtpServer server(gallery.dir / "server", "picturon", "s3cret");
 
-    CurlFtpClient client;
+    CurlUploadClient client;
     RecordingUi ui;
     FakePrompter prompter;
     const Translator texts;
-    StartFtpTransfer(Request(server.Address(), "s3cret", "/htdocs/", false, site,
-                             gallery.dir / "FTPLog.txt", false),
-                     {client, ui, {}, prompter, texts, {}});
+    StartUpload(Request(server.Address(), "s3cret", "/htdocs/", false, site,
+                        gallery.dir / "FTPLog.txt", false),
+                {client, ui, {}, prompter, texts, {}});
     ASSERT_TRUE(prompter.asked.empty()) << prompter.asked[0];
 
     std::string expectedLog = "*** Starting FTP transfer ***\r\n";

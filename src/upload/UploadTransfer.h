@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FtpClient.h"
-#include "FtpUpload.h"
 #include "GallerySettings.h"
+#include "GalleryUpload.h"
 #include "ProgressAndCursor.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
+#include "UploadClient.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +15,7 @@
 
 namespace picturon {
 
-struct FtpTransferRequest {
+struct UploadRequest {
     std::string Server, User, Password, RemoteDirectory;
     bool Passive = false;
     std::filesystem::path LocalFolder; // the folder the create run wrote
@@ -28,8 +28,8 @@ struct FtpTransferRequest {
         std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(4)};
 };
 
-struct FtpTransferServices {
-    FtpClient& Client;
+struct UploadServices {
+    UploadClient& Client;
     ProgressAndCursor& Ui; // the FTP page's gauge and the busy cursor
     // Lets the window handle pending input; true once the user pressed Cancel.
     std::function<bool()> CancelRequested;
@@ -39,7 +39,7 @@ struct FtpTransferServices {
 };
 
 // How a transfer ended.
-struct FtpTransferResult {
+struct UploadResult {
     // Why the transfer did not take place, or empty when it did: the folder holds no
     // gallery Picturon wrote (nothing was sent), or the connection, the login or the log
     // failed (a server that echoes the password gets it masked).
@@ -54,28 +54,27 @@ struct FtpTransferResult {
 
 // The transfer of a gallery's settings; raises an error naming the protocol when the
 // settings name one Picturon does not know.
-FtpTransferRequest TransferRequestFor(const GallerySettings& settings,
-                                      std::filesystem::path localFolder,
-                                      std::filesystem::path logFile, bool showLog);
+UploadRequest TransferRequestFor(const GallerySettings& settings, std::filesystem::path localFolder,
+                                 std::filesystem::path logFile, bool showLog);
 
 // Who the transfer went to, for the upload's local record: "ftps://me@host:990".
-std::string SiteName(const FtpTransferRequest& request);
+std::string SiteName(const UploadRequest& request);
 
 // The transfer without a window, for any thread: connects, uploads the files the last
 // create run wrote into the local folder that the server does not hold yet, saves the
 // log and disconnects.
-FtpTransferResult RunFtpTransfer(const FtpTransferRequest& request, FtpClient& client,
-                                 const Translator& texts, const UploadHooks& hooks);
+UploadResult RunUpload(const UploadRequest& request, UploadClient& client, const Translator& texts,
+                       const UploadHooks& hooks);
 
 // Tells the user what came of a transfer: that there was nothing to send, that it was
 // cancelled for a failed connection, login or log (no log is opened then), or how far it
 // came when the connection was lost; opens the log when asked. True when the transfer
 // reached its end or was cancelled by the user.
-bool ReportFtpTransfer(const FtpTransferResult& result, const FtpTransferRequest& request,
-                       Prompter& ask, const Translator& texts,
-                       const std::function<void(const std::filesystem::path&)>& openFile);
+bool ReportUpload(const UploadResult& result, const UploadRequest& request, Prompter& ask,
+                  const Translator& texts,
+                  const std::function<void(const std::filesystem::path&)>& openFile);
 
 // The Start button of the FTP page: the transfer and its report, with the busy cursor.
-bool StartFtpTransfer(const FtpTransferRequest& request, const FtpTransferServices& services);
+bool StartUpload(const UploadRequest& request, const UploadServices& services);
 
 } // namespace picturon

@@ -1,6 +1,7 @@
-#include "CurlFtpClient.h"
+#include "CurlUploadClient.h"
 
 #include "Base64.h"
+#include "CurlLibrary.h"
 #include "Errors.h"
 #include "Fingerprint.h"
 
@@ -27,7 +28,7 @@ struct IdentityCheck {
 
 } // namespace
 
-struct CurlFtpClient::Handle {
+struct CurlUploadClient::Handle {
     CURL* Curl = nullptr;
     curl_slist* Commands = nullptr;
     char Error[CURL_ERROR_SIZE] = {};
@@ -205,18 +206,17 @@ bool LosesConnection(CURLcode result) {
 
 } // namespace
 
-CurlFtpClient::CurlFtpClient(Limits limits, Authorities authorities)
+CurlUploadClient::CurlUploadClient(Limits limits, Authorities authorities)
     : Limits_(limits), Authorities_(std::move(authorities)), Handle_(std::make_unique<Handle>()) {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised)
+    if (!CurlStarted())
         throw Error("The FTP client could not be started.");
 }
 
-CurlFtpClient::~CurlFtpClient() {
+CurlUploadClient::~CurlUploadClient() {
     Disconnect();
 }
 
-std::string CurlFtpClient::Url(const std::string& remotePath) const {
+std::string CurlUploadClient::Url(const std::string& remotePath) const {
     // Each name is escaped; a leading "/" is kept as an absolute path ("%2F" in FTP, where
     // the path is otherwise below the login folder).
     std::string url = Base_;
@@ -243,7 +243,7 @@ std::string CurlFtpClient::Url(const std::string& remotePath) const {
     return url;
 }
 
-int CurlFtpClient::Perform(const std::string& what, std::initializer_list<int> tolerated) {
+int CurlUploadClient::Perform(const std::string& what, std::initializer_list<int> tolerated) {
     Handle_->Error[0] = '\0';
     const CURLcode result = curl_easy_perform(Handle_->Curl);
     Handle_->LastResult = result;
@@ -263,7 +263,7 @@ int CurlFtpClient::Perform(const std::string& what, std::initializer_list<int> t
     throw Error(message);
 }
 
-void CurlFtpClient::CheckIdentity(const std::string& host) const {
+void CurlUploadClient::CheckIdentity(const std::string& host) const {
     const IdentityCheck& check = Handle_->Identity;
     if (check.Digest.empty())
         return;
@@ -292,8 +292,9 @@ void CurlFtpClient::CheckIdentity(const std::string& host) const {
     throw EUntrustedServer(message, fingerprint, Sftp() && check.HostKeyChanged);
 }
 
-void CurlFtpClient::Connect(const std::string& server, const std::string& user,
-                            const std::string& password, bool passive, const ServerTrust& trust) {
+void CurlUploadClient::Connect(const std::string& server, const std::string& user,
+                               const std::string& password, bool passive,
+                               const ServerTrust& trust) {
     Disconnect();
     Account_ = {server, user, password, passive, trust};
     Handle_ = std::make_unique<Handle>();
@@ -366,12 +367,12 @@ void CurlFtpClient::Connect(const std::string& server, const std::string& user,
     LoginFolder_ = entry && entry[0] == '/' ? entry : "/";
 }
 
-void CurlFtpClient::Reconnect() {
+void CurlUploadClient::Reconnect() {
     const Account account = Account_;
     Connect(account.Server, account.User, account.Password, account.Passive, account.Trust);
 }
 
-void CurlFtpClient::Command(const std::vector<std::string>& commands, const std::string& what) {
+void CurlUploadClient::Command(const std::vector<std::string>& commands, const std::string& what) {
     curl_slist_free_all(Handle_->Commands);
     Handle_->Commands = nullptr;
     for (const auto& command : commands)
@@ -392,12 +393,12 @@ void CurlFtpClient::Command(const std::vector<std::string>& commands, const std:
     curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
 }
 
-void CurlFtpClient::MakeDirectory(const std::string& remotePath) {
+void CurlUploadClient::MakeDirectory(const std::string& remotePath) {
     Command({Sftp() ? "mkdir " + Quoted(remotePath) : "MKD " + remotePath},
             "Creating " + remotePath);
 }
 
-void CurlFtpClient::Rename(const std::string& from, const std::string& to) {
+void CurlUploadClient::Rename(const std::string& from, const std::string& to) {
     const std::vector<std::string> rename =
         Sftp() ? std::vector<std::string>{"rename " + Quoted(from) + " " + Quoted(to)}
                : std::vector<std::string>{"RNFR " + from, "RNTO " + to};
@@ -417,11 +418,11 @@ void CurlFtpClient::Rename(const std::string& from, const std::string& to) {
     }
 }
 
-void CurlFtpClient::Delete(const std::string& remotePath) {
+void CurlUploadClient::Delete(const std::string& remotePath) {
     Command({Sftp() ? "rm " + Quoted(remotePath) : "DELE " + remotePath}, "Removing " + remotePath);
 }
 
-void CurlFtpClient::Send(std::FILE* file, bool text, const std::string& remotePath) {
+void CurlUploadClient::Send(std::FILE* file, bool text, const std::string& remotePath) {
     CURL* curl = Handle_->Curl;
     const std::string url = Url(remotePath);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -442,15 +443,15 @@ void CurlFtpClient::Send(std::FILE* file, bool text, const std::string& remotePa
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
 }
 
-void CurlFtpClient::SendFile(const std::filesystem::path& local, const std::string& remotePath,
-                             bool text) {
+void CurlUploadClient::SendFile(const std::filesystem::path& local, const std::string& remotePath,
+                                bool text) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(local.c_str(), "rb"));
     if (!file)
         throw EInOutError("Cannot open file \"" + local.string() + "\"");
     Send(file.get(), text, remotePath);
 }
 
-void CurlFtpClient::SendBytes(const std::string& bytes, const std::string& remotePath) {
+void CurlUploadClient::SendBytes(const std::string& bytes, const std::string& remotePath) {
     std::string copy = bytes.empty() ? std::string(" ") : bytes;
     std::unique_ptr<std::FILE, FileCloser> file(fmemopen(copy.data(), bytes.size(), "rb"));
     if (!file)
@@ -458,8 +459,8 @@ void CurlFtpClient::SendBytes(const std::string& bytes, const std::string& remot
     Send(file.get(), false, remotePath);
 }
 
-std::optional<std::string> CurlFtpClient::ReadFile(const std::string& remotePath,
-                                                   std::size_t maxBytes) {
+std::optional<std::string> CurlUploadClient::ReadFile(const std::string& remotePath,
+                                                      std::size_t maxBytes) {
     CURL* curl = Handle_->Curl;
     const std::string url = Url(remotePath);
     std::pair<std::string, std::size_t> received{std::string(), maxBytes};
@@ -489,7 +490,7 @@ std::optional<std::string> CurlFtpClient::ReadFile(const std::string& remotePath
     return std::move(received.first);
 }
 
-void CurlFtpClient::Disconnect() {
+void CurlUploadClient::Disconnect() {
     // Closing says QUIT and waits for the answer: a stalled server would hold it for the
     // whole response time, and a live one answers at once.
     if (Handle_ && Handle_->Curl)
