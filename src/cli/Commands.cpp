@@ -241,9 +241,8 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
                         "upload with --password-stdin instead");
         session.State.GalleryIni.WriteString("FTP", "Password", "");
     } else if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Protocol") &&
-               !EqualsIgnoreCase(value, "FTP") && !EqualsIgnoreCase(value, "FTPS") &&
-               !EqualsIgnoreCase(value, "SFTP")) {
-        throw Error("Protocol is FTP, FTPS (FTP over TLS) or SFTP, not \"" + value + "\"");
+               !FindUploadProtocol(value)) {
+        throw Error("Protocol is " + UploadProtocolChoice(true) + ", not \"" + value + "\"");
     } else if (EqualsIgnoreCase(section, "Gallery") && EqualsIgnoreCase(key, "Page style") &&
                !EqualsIgnoreCase(value, "Classic") && !EqualsIgnoreCase(value, "Modern")) {
         throw Error("Page style is Classic or Modern, not \"" + value + "\"");
@@ -366,7 +365,7 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
         TransferRequestFor(settings, settings.TargetDirectory, session.Folders.FtpLogPath(), false);
     request.Password = password;
     request.SendEverything = line.Has("--all");
-    const std::unique_ptr<UploadClient> client = NewUploadClient();
+    const std::unique_ptr<UploadClient> client = NewModuleUploadClient(*request.Trust.Protocol);
     session.Progress.Quiet = false;
     UploadResult result;
     {
@@ -376,13 +375,12 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
         result = RunUpload(request, *client, session.Texts, hooks);
         const std::string seen = result.UntrustedFingerprint;
         if (!seen.empty() && !result.HostKeyChanged && line.Has("--accept-new")) {
-            // Pinned, the next connection must show exactly what this one showed.
-            const bool sftp = request.Trust.Protocol == UploadProtocol::Sftp;
-            (sftp ? request.Trust.HostKeyFingerprint : request.Trust.CertificateFingerprint) = seen;
-            session.State.GalleryIni.WriteString(
-                "FTP", sftp ? HostKeyFingerprintKey : CertificateFingerprintKey, seen);
+            AcceptFingerprint(request.Trust, seen);
+            session.State.GalleryIni.WriteString("FTP", FingerprintKey(*request.Trust.Protocol),
+                                                 seen);
             session.Projects.SaveGallerySettings();
-            io.Err << "picturon-cli: accepted the " << (sftp ? "host key" : "certificate")
+            const bool hostKey = request.Trust.Protocol->Proof == ServerProof::HostKey;
+            io.Err << "picturon-cli: accepted the " << (hostKey ? "host key" : "certificate")
                    << " with the SHA-256 fingerprint " << seen << " for \"" << gallery.Name
                    << "\"\n";
             result = RunUpload(request, *client, session.Texts, hooks);

@@ -63,9 +63,9 @@ void* Symbol(const char* name) {
 
 } // namespace
 
-std::unique_ptr<UploadClient> NewUploadClient() {
+std::unique_ptr<UploadClient> NewModuleUploadClient(const UploadProtocol& protocol) {
     const auto make = reinterpret_cast<NewUploadClientFunction>(Symbol(NewUploadClientSymbol));
-    return std::unique_ptr<UploadClient>(make());
+    return std::unique_ptr<UploadClient>(make(&protocol));
 }
 
 PasswordStore& ModulePasswordStore::Store() {

@@ -13,7 +13,7 @@ namespace picturon::cli {
 // first use: libcurl and libsecret bring some forty libraries, and loading them made
 // every command, adding one photo too, take twice as long to start. Raises Error naming
 // the module when it cannot be loaded.
-std::unique_ptr<UploadClient> NewUploadClient();
+std::unique_ptr<UploadClient> NewModuleUploadClient(const UploadProtocol& protocol);
 
 // The desktop's password store, its module loaded on the first request; a module that
 // cannot be loaded fails the request as a store without a service does.

@@ -5,6 +5,7 @@
 // the objects they return are used directly.
 namespace picturon {
 class UploadClient;
+struct UploadProtocol;
 class PasswordStore;
 } // namespace picturon
 
@@ -14,6 +15,6 @@ namespace picturon::cli {
 inline constexpr const char* NetworkModuleFile = "picturon-cli-network.so";
 inline constexpr const char* NewUploadClientSymbol = "picturon_new_upload_client";
 inline constexpr const char* NewPasswordStoreSymbol = "picturon_new_password_store";
-using NewUploadClientFunction = UploadClient* (*)();
+using NewUploadClientFunction = UploadClient* (*)(const UploadProtocol*);
 using NewPasswordStoreFunction = PasswordStore* (*)();
 } // namespace picturon::cli

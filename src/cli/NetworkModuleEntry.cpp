@@ -1,8 +1,8 @@
 // The part of picturon-cli that talks to servers and to the desktop's password store,
 // built as a module of its own and loaded by the commands that need it.
-#include "CurlUploadClient.h"
 #include "NetworkModuleAbi.h"
 #include "SecretServicePasswordStore.h"
+#include "UploadClient.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -24,8 +24,9 @@ std::chrono::seconds KeyringPatience() {
 
 } // namespace
 
-extern "C" PICTURON_MODULE_EXPORT picturon::UploadClient* picturon_new_upload_client() {
-    return new picturon::CurlUploadClient;
+extern "C" PICTURON_MODULE_EXPORT picturon::UploadClient*
+picturon_new_upload_client(const picturon::UploadProtocol* protocol) {
+    return picturon::NewUploadClient(*protocol).release();
 }
 
 extern "C" PICTURON_MODULE_EXPORT picturon::PasswordStore* picturon_new_password_store() {

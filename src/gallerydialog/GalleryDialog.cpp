@@ -62,7 +62,7 @@ void GalleryDialog::ReadSettings() {
         ReadGallerySettings(S_.State.GalleryIni, askedApart, S_.State.GalleryId);
     S_.View.ShowSettings(s);
     AskPassword(s.Password);
-    Pins_ = {s.CertificateFingerprint, s.HostKeyFingerprint};
+    Pins_ = {&DefaultUploadProtocol(), s.CertificateFingerprint, s.HostKeyFingerprint};
     TargetChanged(s.TargetDirectory);
     FrameChoiceClick(s.PictureFrame);
     const auto frame = std::find(Frames_.begin(), Frames_.end(), ChooseFrame(Frames_, s.FrameName));
@@ -295,10 +295,8 @@ void GalleryDialog::UploadFinished() {
     if (!result.UntrustedFingerprint.empty() && !result.HostKeyChanged &&
         S_.Ask.ConfirmDefaultNo(S_.Texts.TranslateMessage(result.Problem) + "\n\n" +
                                 Message("Accept it for this gallery and upload again?"))) {
-        // Pinned, the next connection must show exactly this certificate or key.
-        (job->Request().Trust.Protocol == UploadProtocol::Sftp ? Pins_.HostKey
-                                                               : Pins_.Certificate) =
-            result.UntrustedFingerprint;
+        Pins_.Protocol = job->Request().Trust.Protocol;
+        AcceptFingerprint(Pins_, result.UntrustedFingerprint);
         FtpStartClick();
         return;
     }

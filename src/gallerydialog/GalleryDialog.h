@@ -84,8 +84,8 @@ private:
     void UploadFinished();
     // The settings with the fingerprints accepted for the gallery, which no field shows.
     GallerySettings WithPins(GallerySettings settings) const {
-        settings.CertificateFingerprint = Pins_.Certificate;
-        settings.HostKeyFingerprint = Pins_.HostKey;
+        settings.CertificateFingerprint = Pins_.CertificateFingerprint;
+        settings.HostKeyFingerprint = Pins_.HostKeyFingerprint;
         return settings;
     }
 
@@ -101,9 +101,7 @@ private:
     bool Created_ = false; // a run of this opening ended well: the upload may start
     std::filesystem::path CreatedFolder_;
     bool PreviewCreated_ = false;
-    struct {
-        std::string Certificate, HostKey;
-    } Pins_;
+    ServerTrust Pins_;
     // The password field of this opening, shared with the keyring's answer, which may come
     // after the dialog has closed.
     struct PasswordField {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "BackgroundJob.h"
-#include "CurlUploadClient.h"
 #include "UploadTransfer.h"
 
 namespace picturon {
@@ -13,9 +12,9 @@ public:
         : Request_(std::move(request)), Texts_(std::move(texts)) {}
 
     void Run(const std::function<void(int percent)>& progress) override {
-        CurlUploadClient client;
+        const auto client = NewUploadClient(*Request_.Trust.Protocol);
         Result_ =
-            RunUpload(Request_, client, Texts_, {progress, [this] { return CancelRequested(); }});
+            RunUpload(Request_, *client, Texts_, {progress, [this] { return CancelRequested(); }});
     }
 
     const UploadRequest& Request() const { return Request_; }

@@ -3,6 +3,7 @@
 #include "AsciiText.h"
 #include "Base64.h"
 #include "SettingRanges.h"
+#include "UploadProtocols.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,7 +15,6 @@ namespace {
 constexpr const char* G = "Gallery";
 constexpr const char* Ftp = "FTP";
 constexpr const char* ProtocolKey = "Protocol";
-constexpr const char* Protocols[] = {"FTP", "FTPS", "SFTP"};
 constexpr const char* CertificateKey = CertificateFingerprintKey;
 constexpr const char* HostKeyKey = HostKeyFingerprintKey;
 constexpr const char* PageStyleKey = "Page style";
@@ -67,12 +67,7 @@ GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& password
     s.Password = stored ? *stored : Base64Decode(ini.ReadString(Ftp, "Password", ""));
     s.RemoteDirectory = ini.ReadString(Ftp, "Remote Directory", "");
     s.Passive = ini.ReadBool(Ftp, "Passive", false);
-    const std::string protocol = ini.ReadString(Ftp, ProtocolKey, "FTP");
-    const auto known =
-        std::find_if(std::begin(Protocols), std::end(Protocols),
-                     [&](const char* name) { return EqualsIgnoreCase(protocol, name); });
-    s.Protocol =
-        known == std::end(Protocols) ? -1 : static_cast<int>(known - std::begin(Protocols));
+    s.Protocol = UploadProtocolIndex(ini.ReadString(Ftp, ProtocolKey, "FTP"));
     s.CertificateFingerprint = ini.ReadString(Ftp, CertificateKey, "");
     s.HostKeyFingerprint = ini.ReadString(Ftp, HostKeyKey, "");
     return s;
@@ -148,7 +143,8 @@ void WriteGallerySettings(TMegaIni& ini, const GallerySettings& s, PasswordStore
     ini.WriteBool(Ftp, "Passive", s.Passive);
     // Galleries that never chose keep their settings text as it was; an unknown name stays.
     if (s.Protocol > 0 || (s.Protocol == 0 && !ini.ReadString(Ftp, ProtocolKey, "").empty()))
-        ini.WriteString(Ftp, ProtocolKey, Protocols[s.Protocol]);
+        ini.WriteString(Ftp, ProtocolKey,
+                        UploadProtocols()[static_cast<std::size_t>(s.Protocol)].Name);
     for (const auto& [key, value] : {std::pair{CertificateKey, &s.CertificateFingerprint},
                                      std::pair{HostKeyKey, &s.HostKeyFingerprint}})
         if (!value->empty() || !ini.ReadString(Ftp, key, "").empty())

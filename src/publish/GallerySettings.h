@@ -41,7 +41,7 @@ struct GallerySettings {
 
     std::string Server, User, Password, RemoteDirectory;
     bool Passive = false;
-    // "Protocol": 0 FTP, 1 FTP over explicit TLS, 2 SFTP; -1 a name Picturon does not know.
+    // "Protocol": its row in the table of upload protocols; -1 a name Picturon does not know.
     int Protocol = 0;
     // Accepted for this gallery though no authority vouches for it ("AB:CD:..."), and the
     // SFTP server's host key accepted though known_hosts lacks it ("SHA256:...").

@@ -172,6 +172,12 @@ std::string HostOf(const std::string& server) {
     return server.substr(0, server.find(':'));
 }
 
+// "host:port", the protocol's port where the server names none.
+std::string WithPort(const std::string& server, int defaultPort) {
+    const std::string host = HostOf(server);
+    return server.size() > host.size() ? server : host + ":" + std::to_string(defaultPort);
+}
+
 int RememberSocket(void* handle, curl_socket_t socket, curlsocktype) {
     static_cast<std::vector<curl_socket_t>*>(handle)->push_back(socket);
     return CURL_SOCKOPT_OK;
@@ -222,7 +228,7 @@ std::string CurlUploadClient::Url(const std::string& remotePath) const {
     std::string url = Base_;
     std::string path = remotePath;
     if (!path.empty() && path.front() == '/') {
-        if (!Sftp())
+        if (!HostKeyProof())
             url += "%2F";
         path.erase(0, 1);
     }
@@ -269,9 +275,9 @@ void CurlUploadClient::CheckIdentity(const std::string& host) const {
         return;
     const std::string reason = Handle_->Error[0] ? Handle_->Error : "";
     const std::string fingerprint =
-        Sftp() ? HostKeyFingerprint(check.Digest) : CertificateFingerprint(check.Digest);
+        HostKeyProof() ? HostKeyFingerprint(check.Digest) : CertificateFingerprint(check.Digest);
     std::string message;
-    if (Sftp() && check.Rejected)
+    if (HostKeyProof() && check.Rejected)
         message = check.HostKeyChanged
                       ? "The host key of " + host +
                             " has changed: it is not the key known for this server (its SHA-256 "
@@ -279,17 +285,17 @@ void CurlUploadClient::CheckIdentity(const std::string& host) const {
                             fingerprint + "). The upload was refused; nothing was sent."
                       : "The host key of " + host + " is not known. Its SHA-256 fingerprint is " +
                             fingerprint + ".";
-    else if (!Sftp() && check.Rejected)
+    else if (!HostKeyProof() && check.Rejected)
         message = "The certificate of " + host +
                   " is not the one accepted for this gallery. Its SHA-256 fingerprint is now " +
                   fingerprint + ".";
-    else if (!Sftp() && check.Pinned.empty() &&
+    else if (!HostKeyProof() && check.Pinned.empty() &&
              Handle_->LastResult == CURLE_PEER_FAILED_VERIFICATION)
         message = "The certificate of " + host + " cannot be trusted (" + reason +
                   "). Its SHA-256 fingerprint is " + fingerprint + ".";
     else
         return;
-    throw EUntrustedServer(message, fingerprint, Sftp() && check.HostKeyChanged);
+    throw EUntrustedServer(message, fingerprint, HostKeyProof() && check.HostKeyChanged);
 }
 
 void CurlUploadClient::Connect(const std::string& server, const std::string& user,
@@ -301,7 +307,8 @@ void CurlUploadClient::Connect(const std::string& server, const std::string& use
     Handle_->Curl = curl_easy_init();
     if (!Handle_->Curl)
         throw Error("The FTP client could not be started.");
-    Base_ = (Sftp() ? "sftp://" : "ftp://") + server + "/";
+    Base_ = std::string(trust.Protocol->Scheme) + "://" +
+            WithPort(server, trust.Protocol->DefaultPort) + "/";
     CURL* curl = Handle_->Curl;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, Handle_->Error);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
@@ -320,9 +327,10 @@ void CurlUploadClient::Connect(const std::string& server, const std::string& use
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &Handle_->Sockets);
     IdentityCheck& identity = Handle_->Identity;
-    if (trust.Protocol == UploadProtocol::Ftps) {
-        identity.Pinned = trust.CertificateFingerprint;
+    if (trust.Protocol->ExplicitTls)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (trust.Protocol->Proof == ServerProof::Certificate) {
+        identity.Pinned = trust.CertificateFingerprint;
         if (curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, SetUpTls) != CURLE_OK)
             throw Error("This computer's libcurl cannot check certificates.");
         curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &identity);
@@ -334,7 +342,7 @@ void CurlUploadClient::Connect(const std::string& server, const std::string& use
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
         }
     }
-    if (Sftp()) {
+    if (trust.Protocol->Proof == ServerProof::HostKey) {
         identity.Pinned = trust.HostKeyFingerprint;
         std::filesystem::path knownHosts = Authorities_.KnownHosts;
         if (knownHosts.empty()) {
@@ -351,7 +359,7 @@ void CurlUploadClient::Connect(const std::string& server, const std::string& use
     }
     // Debian 12's libcurl leaves active data connections of FTP over TLS unencrypted,
     // which servers refuse; and firewalls cannot follow an encrypted PORT command anyway.
-    if (!passive && trust.Protocol == UploadProtocol::Ftp)
+    if (!passive && !trust.Protocol->ExplicitTls && !SftpCommands())
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     // Logging in on the login folder tells at once whether server, user and password work.
     curl_easy_setopt(curl, CURLOPT_URL, Base_.c_str());
@@ -394,14 +402,14 @@ void CurlUploadClient::Command(const std::vector<std::string>& commands, const s
 }
 
 void CurlUploadClient::MakeDirectory(const std::string& remotePath) {
-    Command({Sftp() ? "mkdir " + Quoted(remotePath) : "MKD " + remotePath},
+    Command({SftpCommands() ? "mkdir " + Quoted(remotePath) : "MKD " + remotePath},
             "Creating " + remotePath);
 }
 
 void CurlUploadClient::Rename(const std::string& from, const std::string& to) {
     const std::vector<std::string> rename =
-        Sftp() ? std::vector<std::string>{"rename " + Quoted(from) + " " + Quoted(to)}
-               : std::vector<std::string>{"RNFR " + from, "RNTO " + to};
+        SftpCommands() ? std::vector<std::string>{"rename " + Quoted(from) + " " + Quoted(to)}
+                       : std::vector<std::string>{"RNFR " + from, "RNTO " + to};
     try {
         Command(rename, "Renaming " + from);
     } catch (const EConnectionLost&) {
@@ -419,7 +427,8 @@ void CurlUploadClient::Rename(const std::string& from, const std::string& to) {
 }
 
 void CurlUploadClient::Delete(const std::string& remotePath) {
-    Command({Sftp() ? "rm " + Quoted(remotePath) : "DELE " + remotePath}, "Removing " + remotePath);
+    Command({SftpCommands() ? "rm " + Quoted(remotePath) : "DELE " + remotePath},
+            "Removing " + remotePath);
 }
 
 void CurlUploadClient::Send(std::FILE* file, bool text, const std::string& remotePath) {
@@ -430,7 +439,7 @@ void CurlUploadClient::Send(std::FILE* file, bool text, const std::string& remot
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
     // SFTP has no text mode: pages arrive with the line ends they were written with.
-    UploadSource source{file, text && !Sftp()};
+    UploadSource source{file, text && !SftpCommands()};
     curl_easy_setopt(curl, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, source.Text ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, CURLFTP_CREATE_DIR_NONE);

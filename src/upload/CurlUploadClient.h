@@ -9,7 +9,7 @@
 
 namespace picturon {
 
-// The connection to the server through libcurl, by FTP, FTP over explicit TLS or SFTP:
+// The connection to the server through libcurl, by any protocol of the table:
 // one handle, so one control connection is kept for the whole upload; active FTP data
 // connections unless passive is asked for.
 class CurlUploadClient : public UploadClient {
@@ -66,7 +66,10 @@ private:
     // Remote commands on their own, each failing the request when it fails.
     void Command(const std::vector<std::string>& commands, const std::string& what);
     void Send(std::FILE* file, bool text, const std::string& remotePath);
-    bool Sftp() const { return Account_.Trust.Protocol == UploadProtocol::Sftp; }
+    bool HostKeyProof() const { return Account_.Trust.Protocol->Proof == ServerProof::HostKey; }
+    bool SftpCommands() const {
+        return std::string_view(Account_.Trust.Protocol->Scheme) == "sftp";
+    }
 
     Limits Limits_;
     Authorities Authorities_;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Errors.h"
+#include "UploadProtocols.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,13 +37,11 @@ public:
     bool HostKeyChanged;
 };
 
-enum class UploadProtocol { Ftp, Ftps, Sftp };
-
 // How the connection is made and how the server proves who it is: FTP over TLS has its
 // certificate checked against the system's authorities, SFTP its host key against
 // known_hosts; a fingerprint the user accepted for the gallery stands in for either.
 struct ServerTrust {
-    UploadProtocol Protocol = UploadProtocol::Ftp;
+    const UploadProtocol* Protocol = &DefaultUploadProtocol();
     std::string CertificateFingerprint, HostKeyFingerprint;
 };
 
@@ -78,5 +78,8 @@ public:
     // Asked while a request is under way; true stops it with ETransferCancelled.
     virtual void WatchCancel(std::function<bool()> cancelled) = 0;
 };
+
+// The client that speaks protocol.
+std::unique_ptr<UploadClient> NewUploadClient(const UploadProtocol& protocol);
 
 } // namespace picturon

@@ -1,5 +1,7 @@
 #include "UploadTransfer.h"
 
+#include "AsciiText.h"
+
 namespace picturon {
 
 namespace {
@@ -17,9 +19,10 @@ std::string Detail(std::string what, const std::string& password) {
 
 UploadRequest TransferRequestFor(const GallerySettings& s, std::filesystem::path localFolder,
                                  std::filesystem::path logFile, bool showLog) {
-    if (s.Protocol < 0 || s.Protocol > 2)
-        throw Error("The FTP settings name no protocol Picturon knows: the protocol is FTP, "
-                    "FTPS or SFTP.");
+    const auto protocols = UploadProtocols();
+    if (s.Protocol < 0 || s.Protocol >= static_cast<int>(protocols.size()))
+        throw Error("The FTP settings name no protocol Picturon knows: the protocol is " +
+                    UploadProtocolChoice() + ".");
     UploadRequest request;
     request.Server = s.Server;
     request.User = s.User;
@@ -29,16 +32,23 @@ UploadRequest TransferRequestFor(const GallerySettings& s, std::filesystem::path
     request.LocalFolder = std::move(localFolder);
     request.LogFile = std::move(logFile);
     request.ShowLog = showLog;
-    request.Trust = {static_cast<UploadProtocol>(s.Protocol), s.CertificateFingerprint,
+    request.Trust = {&protocols[static_cast<std::size_t>(s.Protocol)], s.CertificateFingerprint,
                      s.HostKeyFingerprint};
     return request;
 }
 
 std::string SiteName(const UploadRequest& request) {
-    const char* scheme = request.Trust.Protocol == UploadProtocol::Sftp   ? "sftp://"
-                         : request.Trust.Protocol == UploadProtocol::Ftps ? "ftps://"
-                                                                          : "ftp://";
-    return scheme + request.User + "@" + request.Server;
+    return ToLowerAscii(request.Trust.Protocol->Name) + "://" + request.User + "@" + request.Server;
+}
+
+void AcceptFingerprint(ServerTrust& trust, const std::string& fingerprint) {
+    (trust.Protocol->Proof == ServerProof::HostKey ? trust.HostKeyFingerprint
+                                                   : trust.CertificateFingerprint) = fingerprint;
+}
+
+const char* FingerprintKey(const UploadProtocol& protocol) {
+    return protocol.Proof == ServerProof::HostKey ? HostKeyFingerprintKey
+                                                  : CertificateFingerprintKey;
 }
 
 UploadResult RunUpload(const UploadRequest& request, UploadClient& client, const Translator& texts,

@@ -60,6 +60,12 @@ UploadRequest TransferRequestFor(const GallerySettings& settings, std::filesyste
 // Who the transfer went to, for the upload's local record: "ftps://me@host:990".
 std::string SiteName(const UploadRequest& request);
 
+// The user accepted the fingerprint the server showed: pinned, every later connection of
+// the gallery must show exactly it.
+void AcceptFingerprint(ServerTrust& trust, const std::string& fingerprint);
+// The key of the gallery's "FTP" section that keeps a protocol's accepted fingerprint.
+const char* FingerprintKey(const UploadProtocol& protocol);
+
 // The transfer without a window, for any thread: connects, uploads the files the last
 // create run wrote into the local folder that the server does not hold yet, saves the
 // log and disconnects.

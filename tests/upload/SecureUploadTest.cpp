@@ -164,7 +164,7 @@ TEST(UploadSettingsTest, TheProtocolIsReadInAnyCaseAndAnUnknownOneIsKeptAndRefus
             EXPECT_THROW(TransferRequestFor(settings, "site", "log", false), Error);
         else
             EXPECT_EQ(TransferRequestFor(settings, "site", "log", false).Trust.Protocol,
-                      static_cast<UploadProtocol>(c.protocol));
+                      &UploadProtocols()[static_cast<std::size_t>(c.protocol)]);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly)
         CurlUploadClient client({}, {c.authority, {}}); // else the system's authorities
         try {
             client.Connect(server.Address(), server.User, server.Password, true,
-                           {UploadProtocol::Ftps, c.pin, ""});
+                           {FindUploadProtocol("FTPS"), c.pin, ""});
             EXPECT_TRUE(c.connects);
             EXPECT_EQ(client.LoginFolder(), "/");
         } catch (const EUntrustedServer& e) {
@@ -212,7 +212,7 @@ TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly)
     CurlUploadClient vouched({}, {certificates.Authority, {}});
     try {
         vouched.Connect(server.Address(), server.User, "wrong", true,
-                        {UploadProtocol::Ftps, "", ""});
+                        {FindUploadProtocol("FTPS"), "", ""});
         ADD_FAILURE() << "logged in with a wrong password";
     } catch (const EUntrustedServer& e) {
         ADD_FAILURE() << e.what();
@@ -224,7 +224,7 @@ TEST(SecureUploadTest, FtpOverTlsTrustsTheAuthorityOrTheAcceptedCertificateOnly)
     const auto upload = [&](bool passive) {
         CurlUploadClient client({}, {{}, {}});
         client.Connect(server.Address(), server.User, server.Password, passive,
-                       {UploadProtocol::Ftps, pinned, ""});
+                       {FindUploadProtocol("FTPS"), pinned, ""});
         return Upload(client, site, "www/");
     };
     // The "Passive" box off: data connections over TLS are passive all the same.
@@ -254,7 +254,7 @@ TEST(SecureUploadTest, SftpChecksTheHostKeyAndUploadsIncrementally) {
         auto client = std::make_unique<CurlUploadClient>(
             CurlUploadClient::Limits{}, CurlUploadClient::Authorities{{}, knownHosts});
         client->Connect(server.Address(), server.User, server.Password, false,
-                        {UploadProtocol::Sftp, "", pin});
+                        {FindUploadProtocol("SFTP"), "", pin});
         return client;
     };
     const auto refused = [&](const std::string& pin) -> std::optional<EUntrustedServer> {

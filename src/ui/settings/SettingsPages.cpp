@@ -3,6 +3,7 @@
 #include "FlagPictures.h"
 #include "Frames.h"
 #include "PictureImage.h"
+#include "UploadProtocols.h"
 #include "common/Icons.h"
 
 #include <QButtonGroup>
@@ -60,7 +61,7 @@ public:
     }
     // A group of radio buttons side by side, numbered from 0 in the button group.
     QButtonGroup* Radios(const char* name, const char* caption,
-                         std::initializer_list<const char*> items, QGroupBox** box = nullptr) {
+                         const std::vector<const char*>& items, QGroupBox** box = nullptr) {
         auto* group =
             Controls_->Add(new QGroupBox(caption, Parent_), name, ControlKind::RadioGroup);
         auto* buttons = new QButtonGroup(group);
@@ -301,7 +302,10 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     ftpGrid->addWidget(ShowFtpLog = f.Check("chbShowFTPLog", "Show log file after transfer"), 5, 0,
                        1, 2);
     QGroupBox* protocol = nullptr;
-    Protocol = f.Radios("rbxProtocol", "Protocol", {"FTP", "FTPS", "SFTP"}, &protocol);
+    std::vector<const char*> protocols;
+    for (const UploadProtocol& row : UploadProtocols())
+        protocols.push_back(row.Name);
+    Protocol = f.Radios("rbxProtocol", "Protocol", protocols, &protocol);
     ftpGrid->addWidget(protocol, 6, 0, 1, 2);
     QGroupBox* status = b.Group("gbxFTPStatus", "Status");
     Builder st = b.In(status);

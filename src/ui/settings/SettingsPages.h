@@ -56,7 +56,7 @@ struct SettingsPages {
 
     QLineEdit *FtpServer, *FtpUser, *FtpPassword, *FtpDirectory;
     QCheckBox *Passive, *ShowFtpLog;
-    QButtonGroup* Protocol; // FTP, FTP over TLS, SFTP
+    QButtonGroup* Protocol; // one button per upload protocol, in the table's order
     QProgressBar* FtpProgress;
     QCheckBox* SendEverything;
     QPushButton *FtpStart, *FtpCancel;
