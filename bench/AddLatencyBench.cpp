@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         create = std::make_shared<CreateJob>(
             CreateJob::Inputs{state.GalleryDb().Path(), state.GalleryId, state.GalleryIni, settings,
                               (static_cast<int>(photos.size()) + Editor::Cells - 1) / Editor::Cells,
-                              resources / "Frames", resources / "Data", work, work, false});
+                              resources, work, work, false});
         total.restart();
         ticks.Start();
         jobs.Start(

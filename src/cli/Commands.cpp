@@ -9,7 +9,6 @@
 #include "DatabaseCheck.h"
 #include "DatabaseRestore.h"
 #include "FileIO.h"
-#include "FlagPictures.h"
 #include "GalleryImport.h"
 #include "GallerySettings.h"
 #include "JsonText.h"
@@ -303,18 +302,11 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
     }
     session.Progress.Quiet = false;
     fs::path index;
-    CreateRun::Inputs inputs{{session.State.Store(),
-                              gallery.Id,
-                              session.State.GalleryIni,
-                              settings,
-                              pages,
-                              session.Resources / "Frames",
-                              FlagsFromFolder(session.Resources / "Data"),
-                              {}},
-                             [&](int percent) { session.Progress.Show(percent); },
-                             [&](const fs::path& page) { index = page; },
-                             HomeFolder()};
-    inputs.DataFolder = session.Folders.DataFolder();
+    CreateRun::Inputs inputs =
+        CreateRun::For({session.State.Store(), gallery.Id, session.State.GalleryIni, settings,
+                        pages, session.Resources, HomeFolder(), session.Folders.DataFolder()});
+    inputs.Progress = [&](int percent) { session.Progress.Show(percent); };
+    inputs.OpenPage = [&](const fs::path& page) { index = page; };
     inputs.Workers = jobs;
     if (line.Has("--force"))
         inputs.Confirm = [](const std::string&) { return true; };

@@ -1,7 +1,6 @@
 #include "CreateJob.h"
 
 #include "CreateRun.h"
-#include "FlagPictures.h"
 #include "GalleryStore.h"
 #include "HtmlText.h"
 #include "SQLiteDatabase.h"
@@ -12,20 +11,13 @@ void CreateJob::Run(const std::function<void(int percent)>& progress) {
     try {
         TSQLiteDatabase db(In_.DatabasePath);
         GalleryStore store(db);
-        CreateRun run({{store,
-                        In_.GalleryId,
-                        In_.Texts,
-                        In_.Settings,
-                        In_.PageCount,
-                        In_.FramesFolder,
-                        FlagsFromFolder(In_.FlagsFolder),
-                        {}},
-                       progress,
-                       {},
-                       In_.HomeFolder,
-                       In_.DataFolder,
-                       [this](const std::string&) { return In_.WriteAmongOtherFiles; },
-                       [this] { return CancelRequested(); }});
+        CreateRun::Inputs inputs =
+            CreateRun::For({store, In_.GalleryId, In_.Texts, In_.Settings, In_.PageCount,
+                            In_.Resources, In_.HomeFolder, In_.DataFolder});
+        inputs.Progress = progress;
+        inputs.Confirm = [this](const std::string&) { return In_.WriteAmongOtherFiles; };
+        inputs.Cancelled = [this] { return CancelRequested(); };
+        CreateRun run(std::move(inputs));
         LeftOut_ = run.Run();
         Warnings_ = run.Warnings();
         Result_ = Outcome::Done;

@@ -20,8 +20,7 @@ public:
         TMegaIni Texts; // the gallery's settings document with the picture texts
         GallerySettings Settings;
         int PageCount = 1;
-        std::filesystem::path FramesFolder;
-        std::filesystem::path FlagsFolder; // holding "flags/NNN.png"
+        std::filesystem::path Resources; // the program's, with its frames and flags
         std::filesystem::path HomeFolder;
         std::filesystem::path DataFolder;
         // The user agreed to write into a folder of files Picturon did not write.

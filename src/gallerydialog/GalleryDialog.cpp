@@ -209,8 +209,7 @@ void GalleryDialog::CreateStartClick() {
     PreviewCreated_ = s.Autostart;
     Create_ = std::make_shared<CreateJob>(
         CreateJob::Inputs{S_.State.GalleryDb().Path(), S_.State.GalleryId, S_.State.GalleryIni, s,
-                          PageCount_, F_.Resources / "Frames", F_.Resources / "Data", F_.HomeFolder,
-                          F_.DataFolder, amongOtherFiles});
+                          PageCount_, F_.Resources, F_.HomeFolder, F_.DataFolder, amongOtherFiles});
     Start(Create_, Creating_, &GalleryDialogView::SetCreateProgress,
           &GalleryDialog::CreateFinished);
 }

@@ -1,5 +1,6 @@
 #include "CreateRun.h"
 
+#include "FlagPictures.h"
 #include "HtmlText.h"
 #include "OrderedWork.h"
 #include "OutputFolder.h"
@@ -37,6 +38,22 @@ bool Holds(const fs::path& folder, const fs::path& inner) {
 }
 
 } // namespace
+
+CreateRun::Inputs CreateRun::For(const Gallery& g) {
+    Inputs inputs{{g.Store,
+                   g.GalleryId,
+                   g.Texts,
+                   g.Settings,
+                   g.PageCount,
+                   g.Resources / "Frames",
+                   FlagsFromFolder(g.Resources / "Data"),
+                   {}},
+                  {},
+                  {},
+                  g.HomeFolder};
+    inputs.DataFolder = g.DataFolder;
+    return inputs;
+}
 
 bool CreateRun::NeedsConfirmation(const fs::path& target) {
     std::error_code error;

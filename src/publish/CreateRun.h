@@ -48,6 +48,20 @@ public:
         int Workers = 0;
     };
 
+    // A gallery's run as the settings dialog and picturon-cli start it: its pictures and
+    // texts, its frames and flags from the program's resources folder, and the folders no
+    // run may write into; hooks, workers and the question are the caller's.
+    struct Gallery {
+        GalleryStore& Store;
+        std::string GalleryId;
+        const TMegaIni& Texts;
+        const GallerySettings& Settings;
+        int PageCount;
+        std::filesystem::path Resources;
+        std::filesystem::path HomeFolder, DataFolder;
+    };
+    static Inputs For(const Gallery& gallery);
+
     explicit CreateRun(Inputs inputs) : In_(std::move(inputs)) {}
 
     // Returns what was left out (rows without a stored picture), one line each.
