@@ -10,11 +10,11 @@
 #include "DatabaseRestore.h"
 #include "FileIO.h"
 #include "GalleryImport.h"
+#include "GallerySettingKeys.h"
 #include "GallerySettings.h"
 #include "JsonText.h"
 #include "NetworkModule.h"
 #include "PictureFile.h"
-#include "SettingRanges.h"
 #include "UploadTransfer.h"
 
 #include <cstdlib>
@@ -141,7 +141,8 @@ int Import(CliSession& session, const CommandLine& line, const Streams& io) {
     const fs::path file = line.Operands[0];
     session.Progress.Quiet = false;
     GalleryImport import({session.State, session.Pictures, session.EditorPage, session.Projects,
-                          session.Ask, session.Texts, session.Time, LocaleDecimalSeparator()});
+                          session.Ask, session.Texts, session.Time, LocaleDecimalSeparator(),
+                          SettingProblems});
     import.Workers = Jobs(line);
     import.Run(file);
     session.Progress.Finish();
@@ -230,21 +231,19 @@ int Set(CliSession& session, const CommandLine& line, const Streams&) {
         throw UsageError("a section and a key need a name without \"[\", \"]\", \"=\" and line "
                          "breaks");
     session.Open(gallery);
-    const bool password = EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Password");
+    // Names and values are held to the table of keys the settings reader and the dialog use.
+    const GallerySettingKey* known = FindGallerySettingKey(section, key);
+    const bool password =
+        known ? known->Kind == SettingKind::Password
+              : EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Password");
     // The password goes where the settings dialog puts it: never into the settings text.
     if (password) {
         session.Passwords.Write(gallery.Id, value);
         // Kept for this command only, the password would be gone when it ends.
         if (!session.Passwords.Remembers())
-            throw Error("the FTP password was not kept, as no keyring took it; give it to "
-                        "upload with --password-stdin instead");
+            throw Error("the FTP password was not kept: no keyring answers on this computer; "
+                        "give it to upload with --password-stdin instead");
         session.State.GalleryIni.WriteString("FTP", "Password", "");
-    } else if (EqualsIgnoreCase(section, "FTP") && EqualsIgnoreCase(key, "Protocol") &&
-               !FindUploadProtocol(value)) {
-        throw Error("Protocol is " + UploadProtocolChoice(true) + ", not \"" + value + "\"");
-    } else if (EqualsIgnoreCase(section, "Gallery") && EqualsIgnoreCase(key, "Page style") &&
-               !EqualsIgnoreCase(value, "Classic") && !EqualsIgnoreCase(value, "Modern")) {
-        throw Error("Page style is Classic or Modern, not \"" + value + "\"");
     } else if (EqualsIgnoreCase(section, "Gallery") && key == "LastPage") {
         // The page count is the editor's: it shows that many pages, never fewer than hold
         // pictures.

@@ -8,7 +8,6 @@
 #include "GalleryId.h"
 #include "ImageError.h"
 #include "OrderedWork.h"
-#include "SettingRanges.h"
 #include "TextEncoding.h"
 
 #include <algorithm>
@@ -165,8 +164,9 @@ void GalleryImport::Store(Prepared prepared) {
                       "");
     // Kept as the file holds them, so nothing is lost; the gallery is made only once they fit.
     std::string outOfRange;
-    for (const std::string& problem : SettingProblems(S_.State.GalleryIni))
-        outOfRange += "\n" + S_.Texts.TranslateMessage(problem);
+    if (S_.SettingProblems)
+        for (const std::string& problem : S_.SettingProblems(S_.State.GalleryIni))
+            outOfRange += "\n" + S_.Texts.TranslateMessage(problem);
     if (!outOfRange.empty())
         S_.Ask.Inform(S_.Texts.LangText("Messages",
                                         "Some settings of the imported gallery are outside their "

@@ -30,6 +30,9 @@ public:
         const Translator& Texts;
         const Clock& Time;
         char DecimalSeparator = '.';
+        // What is wrong with the settings a file brought (values outside their keys'
+        // range), one line each; the keys are the publishing side's, so it is handed in.
+        std::function<std::vector<std::string>(const TMegaIni&)> SettingProblems = {};
     };
 
     explicit GalleryImport(Services services) : S_(services) {}

@@ -1,6 +1,6 @@
 #include "NumberFields.h"
 
-#include "SettingRanges.h"
+#include "GallerySettingKeys.h"
 
 #include <charconv>
 
@@ -23,7 +23,7 @@ std::optional<NumberFieldProblem> FirstBadNumberField(const GallerySettings& s) 
         {s.OutputQuality, "Output quality", "Output quality"},
     };
     for (const auto& field : fields) {
-        const NumericSetting& range = *FindNumericSetting("Gallery", field.Key);
+        const GallerySettingKey& range = *FindGallerySettingKey("Gallery", field.Key);
         // Digits only: what the field lets through, so text from elsewhere is held to it too.
         const std::string& text = field.Text;
         int value = 0;

@@ -2,6 +2,7 @@
 
 #include "GalleryId.h"
 #include "GalleryImport.h"
+#include "GallerySettingKeys.h"
 #include "SystemColors.h"
 #include "WindowPlacement.h"
 #include "common/Icons.h"
@@ -416,7 +417,7 @@ void MainWindow::ImportDataFile() {
 
 void MainWindow::OpenDataFile(const std::filesystem::path& file) {
     Adding_->Import(file, {State_, *Editor_, *EditorPage_, Run_->Projects(), Ask_, Texts_, Clock_,
-                           LocaleDecimalSeparator()});
+                           LocaleDecimalSeparator(), SettingProblems});
 }
 
 void MainWindow::Guard(const std::function<void()>& action) {

@@ -1,6 +1,7 @@
 #include "settings/GallerySettingsDialog.h"
 
 #include "FlagPictures.h"
+#include "GallerySettingKeys.h"
 #include "NumberFields.h"
 #include "PictureImage.h"
 #include "SystemColors.h"
@@ -220,45 +221,53 @@ void GallerySettingsDialog::ShowSettingsPage(const std::string& panel, const std
 
 GallerySettingsDialog::Bindings GallerySettingsDialog::Bound() const {
     const SettingsPages& p = *Pages_;
-    using G = GallerySettings;
+    // Each control stands for a key of the settings; the key's field comes from their table.
+    const auto text = [](const char* section, const char* key) {
+        return FieldOfKey<std::string>(section, key);
+    };
+    const auto flag = [](const char* section, const char* key) {
+        return FieldOfKey<bool>(section, key);
+    };
+    const auto number = [](const char* key) { return FieldOfKey<std::int32_t>("Gallery", key); };
     return {
-        {{p.LanguageName[0], &G::Language1},
-         {p.LanguageName[1], &G::Language2},
-         {p.Title[0], &G::Title1},
-         {p.Title[1], &G::Title2},
-         {p.Copyright[0], &G::Copyright1},
-         {p.Copyright[1], &G::Copyright2},
-         {p.LangWord[0], &G::LanguageWord1},
-         {p.LangWord[1], &G::LanguageWord2},
-         {p.PageWord[0], &G::PageWord1},
-         {p.PageWord[1], &G::PageWord2},
-         {p.CloseWord[0], &G::CloseWord1},
-         {p.CloseWord[1], &G::CloseWord2},
-         {p.SmallWidth, &G::MaxSmallWidth},
-         {p.SmallHeight, &G::MaxSmallHeight},
-         {p.BigWidth, &G::MaxBigWidth},
-         {p.BigHeight, &G::MaxBigHeight},
-         {p.OutputQuality, &G::OutputQuality},
-         {p.LocalDirectory, &G::TargetDirectory},
-         {p.FtpServer, &G::Server},
-         {p.FtpUser, &G::User},
-         {p.FtpPassword, &G::Password},
-         {p.FtpDirectory, &G::RemoteDirectory}},
-        {{p.CenterAlign, &G::CenterAlign},
-         {p.Maximized, &G::Maximized},
-         {p.Autostart, &G::Autostart},
-         {p.Passive, &G::Passive}},
-        {{p.LangSelection, &G::UseLanguage},
-         {p.Background, &G::Background},
-         {p.UseFrame, &G::PictureFrame},
-         {p.Protocol, &G::Protocol},
-         {p.PageStyle, &G::PageStyle}},
-        {{p.LangIcon[0], &G::LanguageIcon1}, {p.LangIcon[1], &G::LanguageIcon2}},
-        {{p.ColorTop, &G::TopColor},
-         {p.ColorLeft, &G::LeftColor},
-         {p.ColorCenter, &G::CenterColor},
-         {p.ColorBottom, &G::BottomColor},
-         {p.BgColor, &G::BackgroundColor}},
+        {{p.LanguageName[0], text("Gallery", "Language 1")},
+         {p.LanguageName[1], text("Gallery", "Language 2")},
+         {p.Title[0], text("Gallery", "Title1")},
+         {p.Title[1], text("Gallery", "Title2")},
+         {p.Copyright[0], text("Gallery", "Copyright1")},
+         {p.Copyright[1], text("Gallery", "Copyright2")},
+         {p.LangWord[0], text("Gallery", "Language word 1")},
+         {p.LangWord[1], text("Gallery", "Language word 2")},
+         {p.PageWord[0], text("Gallery", "Page word 1")},
+         {p.PageWord[1], text("Gallery", "Page word 2")},
+         {p.CloseWord[0], text("Gallery", "Close word 1")},
+         {p.CloseWord[1], text("Gallery", "Close word 2")},
+         {p.SmallWidth, text("Gallery", "Max small width")},
+         {p.SmallHeight, text("Gallery", "Max small height")},
+         {p.BigWidth, text("Gallery", "Max big width")},
+         {p.BigHeight, text("Gallery", "Max big height")},
+         {p.OutputQuality, text("Gallery", "Output quality")},
+         {p.LocalDirectory, text("Gallery", "Target directory")},
+         {p.FtpServer, text("FTP", "Server")},
+         {p.FtpUser, text("FTP", "User")},
+         {p.FtpPassword, text("FTP", "Password")},
+         {p.FtpDirectory, text("FTP", "Remote Directory")}},
+        {{p.CenterAlign, flag("Gallery", "CenterAlign")},
+         {p.Maximized, flag("Gallery", "Maximized")},
+         {p.Autostart, flag("Gallery", "Autostart")},
+         {p.Passive, flag("FTP", "Passive")}},
+        {{p.LangSelection, number("Use language")},
+         {p.Background, number("Background")},
+         {p.UseFrame, number("Picture frame")},
+         {p.Protocol, FieldOfKey<std::int32_t>("FTP", "Protocol")},
+         {p.PageStyle, number("Page style")}},
+        {{p.LangIcon[0], number("Language Icon No. 1")},
+         {p.LangIcon[1], number("Language Icon No. 2")}},
+        {{p.ColorTop, number("Top color")},
+         {p.ColorLeft, number("Left color")},
+         {p.ColorCenter, number("Center color")},
+         {p.ColorBottom, number("Bottom color")},
+         {p.BgColor, number("Background color")}},
     };
 }
 

@@ -1,10 +1,10 @@
-#include "SettingRanges.h"
+#include "GallerySettingKeys.h"
 
 #include <gtest/gtest.h>
 
 using namespace picturon;
 
-TEST(SettingRangesTest, AValueFitsItsKeysRangeAsTheSettingsReaderReadsIt) {
+TEST(GallerySettingKeysTest, AValueFitsItsKeysRangeAsTheSettingsReaderReadsIt) {
     const struct {
         const char *Section, *Key, *Value;
         const char* Problem; // empty when the value fits
