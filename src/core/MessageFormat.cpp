@@ -17,4 +17,14 @@ std::string FormatText(std::string_view text, std::initializer_list<std::string_
     return result;
 }
 
+std::string ChoiceOf(const std::vector<std::string>& names) {
+    std::string choice;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            choice += i + 1 == names.size() ? " or " : ", ";
+        choice += names[i];
+    }
+    return choice;
+}
+
 } // namespace picturon

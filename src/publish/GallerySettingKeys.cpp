@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 #include "Colors.h"
+#include "PageStyles.h"
 #include "UploadProtocols.h"
 
 #include <limits>
@@ -20,19 +21,11 @@ constexpr std::int32_t MaxSide = 65500;
 // The flag pictures are numbered from 0 (none) to 103.
 constexpr std::int32_t LastFlag = 103;
 
-constexpr const char* PageStyles[] = {"Classic", "Modern"};
-
-int PageStyleIndex(std::string_view name) {
-    for (int i = 0; i < 2; ++i)
-        if (EqualsIgnoreCase(name, PageStyles[i]))
-            return i;
-    return -1;
-}
 const char* PageStyleName(int index) {
-    return index >= 0 && index < 2 ? PageStyles[index] : nullptr;
-}
-std::string PageStyleWords() {
-    return "Classic or Modern";
+    const auto styles = PageStyles();
+    return index >= 0 && index < static_cast<int>(styles.size())
+               ? styles[static_cast<std::size_t>(index)].Name
+               : nullptr;
 }
 
 const char* ProtocolName(int index) {
@@ -101,15 +94,15 @@ const std::vector<GallerySettingKey>& Table() {
         Size("Max big height", &G::MaxBigHeight, "600", MaxSide),
         Size("Output quality", &G::OutputQuality, "80", 100),
         {"Gallery", "Page style", K::Choice, &G::PageStyle, "Classic", 0, 1, false,
-         WriteWhen::ChosenOrPresent, PageStyleIndex, PageStyleName, PageStyleWords},
+         WriteWhen::ChosenOrPresent, PageStyleIndex, PageStyleName, PageStyleChoice},
         Flag("Gallery", "Photo details", &G::PhotoDetails, false, WriteWhen::ChosenOrPresent),
         Text("FTP", "Server", &G::Server),
         {"FTP", "Password", K::Password, &G::Password},
         Text("FTP", "Remote Directory", &G::RemoteDirectory),
         Text("FTP", "User", &G::User),
         Flag("FTP", "Passive", &G::Passive, false),
-        {"FTP", "Protocol", K::Choice, &G::Protocol, "FTP", 0, 0, false,
-         WriteWhen::ChosenOrPresent, UploadProtocolIndex, ProtocolName, ProtocolWords, true},
+        {"FTP", "Protocol", K::Choice, &G::Protocol, "FTP", 0, 0, false, WriteWhen::ChosenOrPresent,
+         UploadProtocolIndex, ProtocolName, ProtocolWords, true},
         Text("FTP", CertificateFingerprintKey, &G::CertificateFingerprint,
              WriteWhen::ChosenOrPresent),
         Text("FTP", HostKeyFingerprintKey, &G::HostKeyFingerprint, WriteWhen::ChosenOrPresent),

@@ -36,9 +36,8 @@ std::string Ratio(double contrast) {
 
 } // namespace
 
-ModernPages::ModernPages(const PageGenerator::Inputs& inputs, OutputFolder& output,
-                         PictureExport& pictures)
-    : In_(inputs), Output_(output), Pictures_(pictures) {
+ModernPages::ModernPages(Parts parts)
+    : In_(parts.Inputs), Output_(parts.Output), Pictures_(parts.Pictures) {
     CheckColors();
     const GallerySettings& s = In_.Settings;
     for (int language = 1; language <= 2; ++language) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageGenerator.h"
+#include "PageStyle.h"
 
 #include <map>
 #include <string>
@@ -12,16 +12,16 @@ namespace picturon {
 // responsive grid with a picture viewer, WebP beside JPEG in two sizes, language and
 // sharing tags, and a skip link. Every text shows as typed, as text. Works without its
 // script (each thumbnail links to its enlarged picture) and from disk.
-class ModernPages {
+class ModernPages : public PageStyle {
 public:
-    ModernPages(const PageGenerator::Inputs& inputs, OutputFolder& output, PictureExport& pictures);
+    explicit ModernPages(Parts parts);
 
     // Writes the page of that number and language, the pictures it shows, and the style
     // sheet and script the first time.
-    void Generate(int page, int language);
+    void Generate(int page, int language) override;
 
     // Colours whose black text would be hard to read, languages the pages cannot name.
-    const std::vector<std::string>& Warnings() const { return Warnings_; }
+    std::vector<std::string> Warnings() const override { return Warnings_; }
 
 private:
     struct Picture {

@@ -14,7 +14,7 @@
 
 namespace picturon {
 
-class ModernPages;
+class PageStyle;
 
 // Writes the HTML pages of a gallery and, through PictureExport, the pictures they
 // show: one file per page and language.
@@ -43,9 +43,6 @@ public:
     // Writes the page and every picture it refers to that this run has not written yet.
     void GeneratePage(int page, int language);
 
-    // The lines of a page, as GeneratePage writes them (pictures are exported too).
-    std::vector<std::string> PageLines(int page, int language);
-
     std::filesystem::path Target() const { return Target_; }
     // What was left out, each picture once though both languages of its page met it.
     std::vector<std::string> Problems() const;
@@ -55,14 +52,13 @@ public:
 
 private:
     void PlanPictures();
-    std::string LanguageSwitchEntry(int language);
 
     Inputs In_;
     std::filesystem::path Target_;
     std::unique_ptr<OutputFolder> OwnOutput_;
     OutputFolder& Output_;
     PictureExport Export_;
-    std::unique_ptr<ModernPages> Modern_; // with the modern page style
+    std::unique_ptr<PageStyle> Style_; // the gallery's, from the table of page styles
 };
 
 } // namespace picturon

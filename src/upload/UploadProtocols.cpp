@@ -1,6 +1,7 @@
 #include "UploadProtocols.h"
 
 #include "AsciiText.h"
+#include "MessageFormat.h"
 
 namespace picturon {
 
@@ -35,15 +36,13 @@ const UploadProtocol* FindUploadProtocol(std::string_view name) {
 }
 
 std::string UploadProtocolChoice(bool described) {
-    std::string choice;
-    for (std::size_t i = 0; i < std::size(Table); ++i) {
-        if (i > 0)
-            choice += i + 1 == std::size(Table) ? " or " : ", ";
-        choice += Table[i].Name;
-        if (described && std::string_view(Table[i].Description) != Table[i].Name)
-            choice += std::string(" (") + Table[i].Description + ")";
+    std::vector<std::string> names;
+    for (const UploadProtocol& protocol : Table) {
+        names.push_back(protocol.Name);
+        if (described && std::string_view(protocol.Description) != protocol.Name)
+            names.back() += std::string(" (") + protocol.Description + ")";
     }
-    return choice;
+    return ChoiceOf(names);
 }
 
 } // namespace picturon

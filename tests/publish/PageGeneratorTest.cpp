@@ -423,9 +423,10 @@ TEST_F(PageGeneratorTest, PlainWordsReachThePagesAndThePictureWindowOnlyAsText) 
     const auto pages = [this] {
         PageGenerator generator(Inputs(2));
         std::string text;
-        for (const int language : {1, 2})
-            for (const auto& line : generator.PageLines(1, language))
-                text += line + "\n";
+        for (const int language : {1, 2}) {
+            generator.GeneratePage(1, language);
+            text += fixtures::ReadBytes(Site() / PageGenerator::PageFileName(1, language));
+        }
         return text;
     };
     const GallerySettings plain = settings;

@@ -2,6 +2,7 @@
 
 #include "FlagPictures.h"
 #include "Frames.h"
+#include "PageStyles.h"
 #include "PictureImage.h"
 #include "UploadProtocols.h"
 #include "common/Icons.h"
@@ -255,7 +256,10 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
     optionGrid->setColumnStretch(3, 1);
     QGroupBox* style = nullptr;
-    PageStyle = b.Radios("rbxPageStyle", "Page style", {"Classic", "Modern"}, &style);
+    std::vector<const char*> styles;
+    for (const PageStyleEntry& row : PageStyles())
+        styles.push_back(row.Name);
+    PageStyle = b.Radios("rbxPageStyle", "Page style", styles, &style);
     Column(page, {sizes, options, style});
 
     // Create
