@@ -12,7 +12,7 @@
 #include "WidgetTranslation.h"
 #include "about/AboutPage.h"
 #include "help/HelpPage.h"
-#include "settings/JobThread.h"
+#include "common/JobThread.h"
 
 #include <QWidget>
 #include <array>

@@ -20,9 +20,15 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* body) 
     return size * count;
 }
 
+int CheckCancel(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& asked = *static_cast<const std::function<bool()>*>(cancelled);
+    return asked && asked() ? 1 : 0;
+}
+
 } // namespace
 
-std::string HttpGet(const std::string& url, const std::string& userAgent, long connectSeconds,
+std::string HttpGet(const std::string& url, const std::string& userAgent,
+                    const std::function<bool()>& cancelled, long connectSeconds,
                     long totalSeconds) {
     std::unique_ptr<CURL, CurlCleanup> curl(CurlStarted() ? curl_easy_init() : nullptr);
     if (!curl)
@@ -41,6 +47,9 @@ std::string HttpGet(const std::string& url, const std::string& userAgent, long c
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Append);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &cancelled);
     const CURLcode result = curl_easy_perform(curl.get());
     if (result != CURLE_OK)
         throw Error(url + ": " + curl_easy_strerror(result));
@@ -51,9 +60,10 @@ std::string InstallerUrl(const std::string& versionFileUrl) {
     return versionFileUrl.substr(0, versionFileUrl.rfind('/') + 1) + InstallerFileName;
 }
 
-std::optional<std::string> FetchVersionText(const std::string& versionUrl) {
+std::optional<std::string> FetchVersionText(const std::string& versionUrl,
+                                            const std::function<bool()>& cancelled) {
     try {
-        return HttpGet(versionUrl, "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)");
+        return HttpGet(versionUrl, "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)", cancelled);
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -82,6 +92,10 @@ void ReportVersion(const std::optional<std::string>& versionText, const std::str
 void CheckVersion(const std::string& versionUrl, Prompter& ask, const Translator& texts,
                   const std::function<void(const std::string&)>& openUrl) {
     ReportVersion(FetchVersionText(versionUrl), versionUrl, ask, texts, openUrl);
+}
+
+void VersionCheckJob::Run(const std::function<void(int)>&) {
+    Answer_ = FetchVersionText(Url_, [this] { return CancelRequested(); });
 }
 
 } // namespace picturon

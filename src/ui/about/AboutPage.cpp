@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -197,7 +196,7 @@ AboutPage::AboutPage(QWidget* parent, ControlRegistry& controls, Prompter& ask,
 }
 
 AboutPage::~AboutPage() {
-    if (Checking_)
+    if (Checks_.Running())
         QApplication::restoreOverrideCursor();
 }
 
@@ -226,25 +225,18 @@ void AboutPage::LoadDonationText(const std::filesystem::path& file) {
 }
 
 void AboutPage::CheckVersion() {
-    if (Checking_)
+    if (Checks_.Running())
         return;
-    Checking_ = true;
     CheckVersionButton->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const std::string url = VersionFile_();
-    auto answer = std::make_shared<std::optional<std::string>>();
-    QThread* fetch = QThread::create([url, answer] { *answer = FetchVersionText(url); });
-    // The thread ends itself; a page closed meanwhile is no longer told.
-    connect(fetch, &QThread::finished, fetch, &QObject::deleteLater);
-    connect(fetch, &QThread::finished, this, [this, url, answer] {
-        Checking_ = false;
+    auto check = std::make_shared<VersionCheckJob>(VersionFile_());
+    Checks_.Start(check, {}, [this, check] {
         QApplication::restoreOverrideCursor();
         CheckVersionButton->setEnabled(true);
-        ReportVersion(*answer, url, Ask_, Texts_, [](const std::string& address) {
+        ReportVersion(check->Answer(), check->Url(), Ask_, Texts_, [](const std::string& address) {
             OpenLink(QString::fromStdString(address));
         });
     });
-    fetch->start();
 }
 
 } // namespace picturon::ui

@@ -4,6 +4,7 @@
 #include "Prompter.h"
 #include "TranslationScript.h"
 #include "WidgetTranslation.h"
+#include "common/JobThread.h"
 
 #include <QObject>
 #include <filesystem>
@@ -33,7 +34,7 @@ public:
     void LoadDonationText(const std::filesystem::path& file);
     // Fetches the version file off the window's thread and tells what it means.
     void CheckVersion();
-    bool Checking() const { return Checking_; }
+    bool Checking() const { return Checks_.Running(); }
 
     QWidget* Panel;
     QLabel* VersionNumber;
@@ -52,7 +53,8 @@ private:
     Prompter& Ask_;
     const Translator& Texts_;
     std::function<std::string()> VersionFile_;
-    bool Checking_ = false;
+    // A check still running when the page goes is cancelled and waited for.
+    JobThread Checks_{this};
 };
 
 } // namespace picturon::ui

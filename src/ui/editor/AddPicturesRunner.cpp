@@ -19,10 +19,39 @@ AddPicturesRunner::AddPicturesRunner(Editor& editor, const Translator& texts, Wi
     connect(W_.Cancel, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
+// The adding's work as a job of the window's one job mechanism; cancelling it wakes a
+// worker that waits for the window's thread to take a picture.
+class AddPicturesRunner::Job : public BackgroundJob {
+public:
+    Job(AddPicturesRunner& runner, std::function<void()> work)
+        : Runner_(runner), Work_(std::move(work)) {}
+    void Run(const std::function<void(int)>&) override {
+        // This thread and the decoding threads it starts (they inherit it) give way to the
+        // window's thread, which then always finds a core for its events.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        try {
+            Work_();
+        } catch (...) {
+            Runner_.Failure_ = std::current_exception();
+        }
+    }
+
+protected:
+    void Interrupt() override {
+        {
+            std::lock_guard lock(Runner_.Mutex_);
+            Runner_.Cancelled_ = true;
+        }
+        Runner_.Taken_.notify_all();
+    }
+
+private:
+    AddPicturesRunner& Runner_;
+    std::function<void()> Work_;
+};
+
 AddPicturesRunner::~AddPicturesRunner() {
     Cancel();
-    if (Thread_.joinable())
-        Thread_.join();
 }
 
 void AddPicturesRunner::Cancel() {
@@ -38,8 +67,7 @@ void AddPicturesRunner::Stop() {
     if (!Running())
         return;
     Cancel();
-    Thread_.join();
-    End();
+    Jobs_.Wait();
 }
 
 void AddPicturesRunner::Lock(bool locked) {
@@ -69,18 +97,7 @@ void AddPicturesRunner::Start(std::function<void()> work) {
     Waiting_ = false;
     Failure_ = nullptr;
     Lock(true);
-    Thread_ = std::thread([this, work = std::move(work)] {
-        // This thread and the decoding threads it starts (they inherit it) give way to the
-        // window's thread, which then always finds a core for its events.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-        try {
-            work();
-        } catch (...) {
-            Failure_ = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this, [this] { End(); }, Qt::QueuedConnection);
-    });
+    Jobs_.Start(std::make_shared<Job>(*this, std::move(work)), {}, [this] { End(); });
 }
 
 void AddPicturesRunner::Add(std::vector<std::filesystem::path> files, bool reloadPage) {
@@ -167,9 +184,6 @@ void AddPicturesRunner::Import(std::filesystem::path file, GalleryImport::Servic
 }
 
 void AddPicturesRunner::End() {
-    if (Thread_.joinable())
-        Thread_.join();
-    // Stop() may have ended the job before the worker's last word arrives.
     if (!Active_)
         return;
     Active_ = false;

@@ -3,6 +3,7 @@
 #include "Editor.h"
 #include "GalleryImport.h"
 #include "TranslationScript.h"
+#include "common/JobThread.h"
 
 #include <QObject>
 #include <condition_variable>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QProgressBar;
@@ -44,7 +44,7 @@ public:
     // The gallery data file becomes a new gallery; progress goes to the import gauge.
     void Import(std::filesystem::path file, GalleryImport::Services services);
 
-    bool Running() const { return Thread_.joinable(); }
+    bool Running() const { return Jobs_.Running(); }
     // Cancel: no further picture is stored; the job ends on its own soon after.
     void Cancel();
     // Cancels and ends the job now (the window closes): what was stored stays.
@@ -53,6 +53,7 @@ public:
     std::function<void()> Finished;
 
 private:
+    class Job;
     void Start(std::function<void()> work);
     void ShowProgress(int done, int total);
     // On the interface thread: stores a picture the worker made.
@@ -67,7 +68,6 @@ private:
     const Translator& Texts_;
     Widgets W_;
     Guard Guard_;
-    std::thread Thread_;
     std::mutex Mutex_;
     std::condition_variable Taken_;
     bool Active_ = false; // a job started and not ended yet
@@ -79,6 +79,8 @@ private:
     std::optional<GalleryImport::Services> ImportServices_;
     std::optional<GalleryImport::Prepared> Imported_;
     std::exception_ptr Failure_;
+    // Last, so a job still running is cancelled and waited for before what it uses goes.
+    JobThread Jobs_{this};
 };
 
 } // namespace picturon::ui

@@ -4,7 +4,7 @@
 #include "GalleryDialog.h"
 #include "MessageDialogs.h"
 #include "WidgetTranslation.h"
-#include "settings/JobThread.h"
+#include "common/JobThread.h"
 #include "settings/SettingsPages.h"
 
 #include <QDialog>

@@ -1,4 +1,6 @@
-#include "settings/JobThread.h"
+#include "common/JobThread.h"
+
+#include <utility>
 
 namespace picturon::ui {
 
@@ -21,14 +23,26 @@ void JobThread::Start(std::shared_ptr<BackgroundJob> job, std::function<void(int
                 receiver, [progress, percent] { progress(percent); }, Qt::QueuedConnection);
         });
     });
+    Finished_ = std::move(finished);
     // Queued behind the last progress report, on the interface thread.
-    QObject::connect(Thread_, &QThread::finished, Receiver_, [this, finished] {
-        Thread_->deleteLater();
-        Thread_ = nullptr;
-        Job_.reset();
-        finished();
-    });
+    QObject::connect(Thread_, &QThread::finished, Receiver_, [this] { Ended(); });
     Thread_->start();
+}
+
+void JobThread::Ended() {
+    Thread_->deleteLater();
+    Thread_ = nullptr;
+    Job_.reset();
+    if (const auto finished = std::exchange(Finished_, {}))
+        finished();
+}
+
+void JobThread::Wait() {
+    if (!Thread_)
+        return;
+    QObject::disconnect(Thread_, nullptr, Receiver_, nullptr);
+    Thread_->wait();
+    Ended();
 }
 
 } // namespace picturon::ui
