@@ -41,8 +41,8 @@ struct Tiff {
         return static_cast<std::uint16_t>(Big ? b(0) << 8 | b(1) : b(1) << 8 | b(0));
     }
     std::uint32_t U32(std::size_t at) const {
-        const std::uint32_t high = U16(at), low = U16(at + 2);
-        return Big ? high << 16 | low : low << 16 | high;
+        const std::uint32_t first = U16(at), second = U16(at + 2);
+        return Big ? first << 16 | second : second << 16 | first;
     }
     void Put16(std::size_t at, unsigned value) {
         Data[at + (Big ? 0 : 1)] = static_cast<char>(value >> 8 & 0xFF);
