@@ -12,20 +12,18 @@
 #include "Fit.h"
 #include "JpegCodec.h"
 #include "JpegImage.h"
+#include "ProgramRun.h"
 #include "RasterMemory.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -35,42 +33,12 @@ using namespace picturon;
 namespace fs = std::filesystem;
 using bench::Clock;
 using bench::Corner;
+using bench::Finished;
 using bench::Read;
+using bench::RunProgram;
 using bench::Seconds;
 
 namespace {
-
-struct Finished {
-    double Seconds;
-    long PeakKilobytes;
-    double CpuSeconds; // user and system time: what a busy machine changes least
-};
-
-// Runs the program with its output and progress thrown away; its time and peak memory.
-Finished RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + args[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(args[0] + " " + args[3] + " failed");
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return {Seconds(start), usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
-}
 
 void PublishFloor(const fs::path& photo) {
     bench::PublishFloorWork(Read(photo));

@@ -4,6 +4,7 @@
 #include "ImageError.h"
 #include "JpegCodec.h"
 #include "JpegImage.h"
+#include "LosslessTransform.h"
 #include "PictureFile.h"
 
 #include <cstddef>
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #elif defined(PICTURON_FUZZ_JPEG)
         TJPEGImage jpeg;
         jpeg.LoadFromBytes(bytes);
+        // Turning reads and rewrites the EXIF block, the part of a photo libjpeg skips.
+        if (const auto turned = TurnJpegLossless(bytes, PictureTurn::RotateRight))
+            TurnJpegLossless(*turned, PictureTurn::FlipVertical);
         if (static_cast<long long>(jpeg.Width()) * jpeg.Height() <= 4096 * 4096) {
             TJPEGImage fitted;
             FitJpeg(jpeg, fitted, 48, 48);

@@ -42,7 +42,7 @@ TMegaIni StoredSettings(CliSession& session, const std::string& id) {
 int List(CliSession& session, const CommandLine& line, const Streams& io) {
     const bool json = line.Has("--json");
     auto& store = session.State.Store();
-    std::string separator;
+    std::string_view separator;
     io.Out << (json ? "[" : "Id\tName\tPictures\tPages\n");
     for (const auto& gallery : store.SelectGalleries()) {
         const int pictures = store.PictureCount(gallery.Id);

@@ -176,10 +176,12 @@ void Editor::FinishAdd(AddBatch& batch) {
     ShowButtons();
     StoreSettings();
     std::string problems = batch.Skipped;
-    if (batch.NoRoom > 0)
-        problems += "\n" + FormatText(Texts_.LangText("Messages", "%d files found no empty place: "
-                                                                  "a gallery holds 72 pictures."),
-                                      {std::to_string(batch.NoRoom)});
+    if (batch.NoRoom > 0) {
+        problems += '\n';
+        problems += FormatText(Texts_.LangText("Messages", "%d files found no empty place: "
+                                                           "a gallery holds 72 pictures."),
+                               {std::to_string(batch.NoRoom)});
+    }
     TellSkipped(problems);
 }
 

@@ -134,7 +134,7 @@ public:
     // "RR", "RL", "FH" or "FV".
     void TransformPicture(const std::string& code);
     // Turns the stored picture at number and makes its thumbnail anew; false when the
-    // number holds none. A JPEG loses nothing where the turn can be exact.
+    // number holds none. Only the JPEG's orientation changes: it loses nothing.
     bool TurnPicture(int number, PictureTurn turn);
 
     // Before the gallery settings dialog opens: the selected picture's texts and the

@@ -53,7 +53,8 @@ GalleryImport::Prepare(const std::filesystem::path& file, int workers,
     // Read and check first: a file that cannot be read, or is no gallery data file,
     // changes nothing.
     const std::string bytes = ReadWholeFile(file);
-    const std::string notGalleryData = "\"" + file.string() + "\" is not a gallery data file: ";
+    const std::string name = file.string();
+    const std::string notGalleryData = "\"" + name + "\" is not a gallery data file: ";
     if (bytes.find('\0') != std::string::npos)
         throw Error(notGalleryData + "it holds NUL bytes, so it is damaged or of another kind.");
     Prepared prepared;

@@ -4,7 +4,6 @@
 #include "ImageError.h"
 #include "LosslessTransform.h"
 #include "MessageFormat.h"
-#include "Transform.h"
 
 namespace picturon {
 
@@ -12,32 +11,11 @@ namespace {
 
 TJPEGImage TurnedPicture(const std::string& jpeg, PictureTurn turn) {
     TJPEGImage picture;
-    picture.SetQuality(100);
-    // Moving the compressed blocks loses nothing and keeps the size; where that cannot be
-    // exact the picture is decoded, turned and encoded at quality 100.
-    if (const auto turned = TurnJpegLossless(jpeg, turn)) {
-        picture.LoadFromBytes(*turned);
-        return picture;
-    }
-    TJPEGImage stored;
-    stored.LoadFromBytes(jpeg);
-    Bitmap source = stored.ToBitmap();
-    Bitmap dest;
-    switch (turn) {
-    case PictureTurn::RotateRight:
-        RotateBitmap90(source, dest, true);
-        break;
-    case PictureTurn::RotateLeft:
-        RotateBitmap90(source, dest, false);
-        break;
-    case PictureTurn::FlipHorizontal:
-        FlipHorizontal(source, dest);
-        break;
-    case PictureTurn::FlipVertical:
-        FlipVertical(source, dest);
-        break;
-    }
-    picture.Assign(std::move(dest));
+    // Only the orientation changes: a JPEG is never encoded again to turn it.
+    if (auto turned = TurnJpegLossless(jpeg, turn))
+        picture.AdoptBytes(std::move(*turned));
+    else
+        picture.LoadFromBytes(jpeg); // names what is wrong with the bytes
     return picture;
 }
 

@@ -242,8 +242,10 @@ void GalleryDialog::CreateFinished() {
     case CreateJob::Outcome::Done: {
         S_.View.SetCreateProgress(100);
         std::string leftOut;
-        for (const auto& line : job->LeftOut())
-            leftOut += "\n" + S_.Texts.TranslateMessage(line);
+        for (const auto& line : job->LeftOut()) {
+            leftOut += '\n';
+            leftOut += S_.Texts.TranslateMessage(line);
+        }
         if (!leftOut.empty())
             S_.Ask.Inform(Message("Some pictures were left out:") + leftOut, "");
         std::string remarks;

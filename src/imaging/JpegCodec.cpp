@@ -211,38 +211,6 @@ std::string EncodeJpeg(const Bitmap& source, int quality, bool progressive) {
     return std::string(reinterpret_cast<const char*>(c.Buffer), c.Size);
 }
 
-std::string OptimizeJpegCoding(std::string_view bytes) {
-    Decompressor d;
-    Compressor c;
-    if (setjmp(d.Errors.Jump))
-        throw EImageError(d.Errors.Message);
-    // One jump target for both: an error of either ends the copy.
-    c.Info.err = d.Info.err;
-    jpeg_mem_src(&d.Info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_save_markers(&d.Info, JPEG_COM, 0xFFFF);
-    for (int m = 0; m < 16; ++m)
-        jpeg_save_markers(&d.Info, JPEG_APP0 + m, 0xFFFF);
-    jpeg_read_header(&d.Info, TRUE);
-    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&d.Info);
-    jpeg_mem_dest(&c.Info, &c.Buffer, &c.Size);
-    jpeg_copy_critical_parameters(&d.Info, &c.Info);
-    c.Info.optimize_coding = TRUE;
-    jpeg_write_coefficients(&c.Info, coefficients);
-    // The markers as they were, except the JFIF and Adobe ones libjpeg writes itself.
-    for (jpeg_saved_marker_ptr marker = d.Info.marker_list; marker; marker = marker->next) {
-        const bool jfif = c.Info.write_JFIF_header && marker->marker == JPEG_APP0 &&
-                          marker->data_length >= 5 && std::memcmp(marker->data, "JFIF", 5) == 0;
-        const bool adobe = c.Info.write_Adobe_marker && marker->marker == JPEG_APP0 + 14 &&
-                           marker->data_length >= 5 && std::memcmp(marker->data, "Adobe", 5) == 0;
-        if (!jfif && !adobe)
-            jpeg_write_marker(&c.Info, marker->marker, marker->data, marker->data_length);
-    }
-    jpeg_finish_compress(&c.Info);
-    jpeg_finish_decompress(&d.Info);
-    return std::string(reinterpret_cast<const char*>(c.Buffer), c.Size);
-}
-
 Bitmap ApplyOrientation(Bitmap bitmap, int orientation) {
     if (orientation <= 1 || orientation > 8 || bitmap.Format() != PixelFormat::pf24bit)
         return bitmap;

@@ -43,10 +43,6 @@ void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink)
 // when asked (test files and benchmarks).
 std::string EncodeJpeg(const Bitmap& bitmap, int quality, bool progressive = false);
 
-// The same JPEG, coefficients and markers unchanged, with Huffman tables made for its
-// data (smaller, not one pixel different).
-std::string OptimizeJpegCoding(std::string_view bytes);
-
 // Turns a raster by an EXIF orientation (1 to 8) into its upright form.
 Bitmap ApplyOrientation(Bitmap bitmap, int orientation);
 

@@ -50,8 +50,8 @@ void TJPEGImage::SaveToFile(const std::filesystem::path& path) const {
     const std::string bytes = SaveToBytes();
     // Written beside the file and renamed over it, so a failed write (a full disk) leaves
     // the earlier picture whole instead of a truncated one.
-    const std::filesystem::path temporary =
-        path.parent_path() / ("." + path.filename().string() + ".picturon-tmp");
+    const std::string name = path.filename().string();
+    const std::filesystem::path temporary = path.parent_path() / ("." + name + ".picturon-tmp");
     const auto fail = [&](int error) {
         std::remove(temporary.c_str());
         throw EImageError("Cannot write the picture \"" + path.string() +

@@ -67,7 +67,8 @@ bool CreateRun::NeedsConfirmation(const fs::path& target) {
 void CreateRun::CheckTarget(const fs::path& target) const {
     if (target.empty())
         throw Error("No target folder is set for the gallery.");
-    const std::string quoted = "\"" + target.string() + "\"";
+    const std::string name = target.string();
+    const std::string quoted = "\"" + name + "\"";
     if (SameFolder(target, "/") || SameFolder(target, In_.HomeFolder))
         throw Error("The gallery cannot be written into " + quoted +
                     ": choose a folder of its own.");
@@ -88,7 +89,8 @@ std::vector<std::string> CreateRun::Run() {
     const fs::path target = s.TargetDirectory;
     CheckTarget(target);
     if (NeedsConfirmation(target)) {
-        const std::string folder = "\"" + target.string() + "\"";
+        const std::string name = target.string();
+        const std::string folder = "\"" + name + "\"";
         const std::string question =
             "The folder " + folder +
             " holds files that Picturon did not write. Write the gallery into it anyway? "

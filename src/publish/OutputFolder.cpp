@@ -39,7 +39,8 @@ OutputFolder::OutputFolder(fs::path target) : Target_(std::move(target)) {}
 OutputFolder::~OutputFolder() = default;
 
 fs::path OutputFolder::TemporaryFor(const fs::path& file) {
-    return file.parent_path() / ("." + file.filename().string() + ".picturon-tmp");
+    const std::string name = file.filename().string();
+    return file.parent_path() / ("." + name + ".picturon-tmp");
 }
 
 fs::path OutputFolder::ManifestPath() const {

@@ -312,6 +312,16 @@ TEST_F(CliTest, RotateAndFlipTurnStoredPicturesWithoutLoss) {
     ASSERT_EQ(after.Width(), 640);
     for (int y = 0; y < after.Height(); ++y)
         ASSERT_EQ(std::memcmp(after.Row(y), before.Row(y), after.Stride()), 0) << y;
+
+    // A photo whose sides are no whole number of blocks comes back byte for byte.
+    const std::string odd = Photo("Odd.jpg", 67, 45);
+    Ok({"add", "Turn", "--at", "3", odd});
+    for (const char* way : {"left", "left", "left", "left"})
+        Ok({"rotate", "Turn", "3", way});
+    Ok({"flip", "Turn", "3", "vertical"});
+    EXPECT_EQ(stored(3).Height(), 45);
+    Ok({"flip", "Turn", "3", "vertical"});
+    EXPECT_EQ(stored(3).SaveToBytes(), fixtures::ReadBytes(odd));
 }
 
 TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {

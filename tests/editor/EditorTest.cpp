@@ -2,6 +2,7 @@
 
 #include "EditorHarness.h"
 #include "Errors.h"
+#include "Fit.h"
 #include "ImageError.h"
 #include "JpegImage.h"
 #include "Transform.h"
@@ -297,7 +298,7 @@ TEST_F(EditorTest, CutAndPasteMoveTheSameBytesAndTexts) {
     EXPECT_TRUE(window.buttons.DelPic);
 }
 
-TEST_F(EditorTest, RotatingAndFlippingReencodeThePicture) {
+TEST_F(EditorTest, RotatingAndFlippingTurnThePictureAndItsThumbnail) {
     NewGallery("Turn");
     editor.OpenPictureFiles({Jpeg("wide.jpg", 640, 480)});
     editor.TransformPicture("RR");
@@ -319,41 +320,46 @@ TEST_F(EditorTest, RotatingAndFlippingReencodeThePicture) {
     EXPECT_THROW(editor.TransformPicture("XX"), EImageError);
 }
 
-TEST_F(EditorTest, QuarterTurnsOfAJpegLoseNothingWhereTheBlocksAllowIt) {
+TEST_F(EditorTest, EveryTurnOfAJpegKeepsItsPixelsAndTurningBackGivesItsBytes) {
     NewGallery("Lossless");
-    struct Case {
-        int Width, Height;
-        int Orientation;
-        bool Exact; // whole 16 x 16 blocks: the turns move compressed blocks only
+    struct Turn {
+        const char* Code;
+        int Times; // to come back
+        std::function<void(Bitmap&, Bitmap&)> Reference;
     };
-    for (const Case c : {Case{64, 48, 1, true}, Case{64, 48, 6, true}, Case{70, 45, 1, false}}) {
-        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + " orientation " +
-                     std::to_string(c.Orientation));
+    const Turn turns[] = {
+        {"RR", 4, [](Bitmap& s, Bitmap& d) { RotateBitmap90(s, d, true); }},
+        {"RL", 4, [](Bitmap& s, Bitmap& d) { RotateBitmap90(s, d, false); }},
+        {"FH", 2, [](Bitmap& s, Bitmap& d) { FlipHorizontal(s, d); }},
+        {"FV", 2, [](Bitmap& s, Bitmap& d) { FlipVertical(s, d); }},
+    };
+    // Whole 16 x 16 blocks; no whole blocks either way, and a phone's orientation already;
+    // less than one block.
+    for (const Size size : {Size{64, 48}, Size{67, 45}, Size{5, 3}}) {
         const std::string file = fixtures::WithExifOrientation(
-            EncodeJpeg(fixtures::Pattern(c.Width, c.Height), 85), c.Orientation);
+            EncodeJpeg(fixtures::Pattern(size.Width, size.Height), 85), size.Width == 67 ? 6 : 1);
         fixtures::WriteBytes(dir / "turned.jpg", file);
         editor.AddPicture(dir / "turned.jpg", 1);
-        const Bitmap upright = Stored(1).ToBitmap();
-        editor.TransformPicture("RR");
-        EXPECT_EQ(Stored(1).Orientation(), 1);
-        EXPECT_EQ(Stored(1).Width(), upright.Height());
-        const Bitmap turned = Stored(1).ToBitmap();
-        Bitmap expected;
-        RotateBitmap90(upright, expected, true);
-        double difference = 0;
-        for (int y = 0; y < turned.Height(); ++y)
-            for (int x = 0; x < turned.Width(); ++x)
-                difference += std::abs(turned.PixelColor(x, y).G - expected.PixelColor(x, y).G);
-        EXPECT_LT(difference / (turned.Width() * turned.Height()), 3.0);
-        // Once upright, four more turns give the same pixels back, where exact.
-        for (const char* code : {"RR", "RR", "RR", "RR"})
-            editor.TransformPicture(code);
-        const Bitmap back = Stored(1).ToBitmap();
-        ASSERT_EQ(back.Width(), turned.Width());
-        bool same = true;
-        for (int y = 0; y < back.Height(); ++y)
-            same = same && std::memcmp(back.Row(y), turned.Row(y), back.Stride()) == 0;
-        EXPECT_EQ(same, c.Exact);
+        Bitmap upright = Stored(1).ToBitmap();
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height) + " " +
+                         turn.Code);
+            editor.TransformPicture(turn.Code);
+            Bitmap expected;
+            turn.Reference(upright, expected);
+            EXPECT_EQ(fixtures::MeanDifference(Stored(1).ToBitmap(), expected), 0.0);
+            // The thumbnail is made again from the turned picture (a wrong turn differs by 55
+            // and more; the sharp pattern's colours lose some in the thumbnail's JPEG).
+            const Bitmap thumb = Stored(1, true).ToBitmap();
+            TJPEGImage reference, referenceThumb;
+            reference.Assign(expected);
+            FitJpeg(reference, referenceThumb, 48, 48);
+            EXPECT_LT(fixtures::MeanDifference(thumb, referenceThumb.ToBitmap()), 15.0);
+            EXPECT_EQ(window.cells.at(1), (Size{thumb.Width(), thumb.Height()}));
+            for (int i = 1; i < turn.Times; ++i)
+                editor.TransformPicture(turn.Code);
+            EXPECT_EQ(state.Store().SelectPicture(state.GalleryId, 1)->Pic, file);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 # CPack makes a Debian package of the build: its dependencies come from dpkg-shlibdeps plus
 # Qt's plugins, lintian finds no error, and as root it installs, runs and is removed.
 #   debian-package.sh BUILD_FOLDER
+# With PICTURON_PACKAGE naming a package that scripts/package made of the same sources (and
+# checked with lintian), that package is checked and installed instead of one made here.
 set -euo pipefail
 build=$1
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -15,8 +17,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-(cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/picturon_*.deb)
+if [ -n "${PICTURON_PACKAGE:-}" ]; then
+  deb=$PICTURON_PACKAGE
+  [ -f "$deb" ] || fail "PICTURON_PACKAGE names no package: $deb"
+else
+  (cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+  deb=$(ls "$work"/picturon_*.deb)
+  if command -v lintian > /dev/null; then
+    lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
+  fi
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6svg6 qt6-qpa-plugins libqt6widgets6 libsqlite3-0 libcurl4 libsecret-1-0 \
   libjpeg62-turbo libc6; do
@@ -30,9 +40,6 @@ for file in ./usr/bin/picturon ./usr/bin/picturon-cli ./usr/share/picturon/LScri
 done
 grep -q "/picturon/picturon-cli-network.so\$" <<< "$contents" ||
   fail "the package lacks picturon-cli's network module"
-if command -v lintian > /dev/null; then
-  lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
-fi
 
 # Installing touches the machine: only as root, never over a Picturon installed already,
 # and one test at a time.

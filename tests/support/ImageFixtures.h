@@ -21,6 +21,8 @@ void WritePhoto(const std::string& file, int width, int height);
 std::string ProgressiveJpeg(const picturon::Bitmap& bitmap, int quality);
 // The JPEG with an EXIF block holding the orientation inserted after its start marker.
 std::string WithExifOrientation(const std::string& jpeg, int orientation);
+// How far apart two pictures' colours are on average (0 to 255); 255 for different sizes.
+double MeanDifference(const picturon::Bitmap& a, const picturon::Bitmap& b);
 
 struct GifContent {
     int Width = 0, Height = 0;
