@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gio/gio.h>
 #include <string>
 
@@ -38,8 +39,9 @@ public:
 private:
     SecretServiceSession()
         : Address_("unix:path=" + (Dir_ / "bus").string()),
-          Daemon_({"dbus-daemon", "--session", "--nofork", "--address=" + Address_},
-                  [this] { return std::filesystem::exists(Dir_ / "bus"); }),
+          Daemon_(
+              {"dbus-daemon", "--nofork", "--config-file=" + BusConfig(Dir_, Address_).string()},
+              [this] { return std::filesystem::exists(Dir_ / "bus"); }),
           Bus_(Connect(Address_)),
           // Without a password the login keyring is never made, and with it the default
           // collection that items go to.
@@ -51,6 +53,19 @@ private:
                     "XDG_DATA_HOME=" + (Dir_ / "data").string(),
                     "XDG_RUNTIME_DIR=" + RuntimeFolder(Dir_).string(), "PATH=/usr/bin:/bin"}) {}
     ~SecretServiceSession() { g_object_unref(Bus_); }
+
+    // A session bus that starts no service by itself: a Secret Service that is not up yet
+    // must not be replaced by one the bus starts with the user's own keyrings, which would
+    // outlive the test.
+    static std::filesystem::path BusConfig(const TempDir& dir, const std::string& address) {
+        const auto file = dir / "bus.conf";
+        std::ofstream(file) << "<busconfig><type>session</type><listen>" << address
+                            << "</listen><auth>EXTERNAL</auth>"
+                               "<policy context=\"default\"><allow send_destination=\"*\" "
+                               "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                               "<allow own=\"*\"/></policy></busconfig>\n";
+        return file;
+    }
 
     static std::filesystem::path RuntimeFolder(const TempDir& dir) {
         const auto folder = dir / "run";

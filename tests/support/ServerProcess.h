@@ -41,8 +41,9 @@ inline bool Accepts(int port) {
     return ok;
 }
 
-// A test peer started as a process of its own (its errors silenced, its input empty),
-// ready before the constructor returns (or after five seconds of waiting) and stopped
+// A test peer started as a process of its own (its input empty, its output silenced, so
+// that one left behind never holds the test runner's pipe open), ready before the
+// constructor returns (which throws when it is not ready within 30 seconds) and stopped
 // with the object. env replaces the environment when not empty.
 class ServerProcess {
 public:
@@ -61,22 +62,38 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const int failed = posix_spawnp(&Pid_, argv[0], &actions, nullptr, argv.data(),
                                         env.empty() ? environ : envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (failed)
             throw std::runtime_error(args[0] + " could not be started");
-        for (int i = 0; i < 200 && !ready(); ++i)
+        for (int i = 0; !ready(); ++i) {
+            if (i == 1200) {
+                Stop();
+                throw std::runtime_error(args[0] + " was not ready within 30 seconds");
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
     }
-    ~ServerProcess() {
-        kill(Pid_, SIGTERM);
-        waitpid(Pid_, nullptr, 0);
-    }
+    ~ServerProcess() { Stop(); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
 private:
+    // A peer that does not end on being asked within five seconds is killed.
+    void Stop() {
+        kill(Pid_, SIGTERM);
+        for (int i = 0; i < 500; ++i) {
+            const pid_t ended = waitpid(Pid_, nullptr, WNOHANG);
+            if (ended == Pid_ || ended < 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(Pid_, SIGKILL);
+        waitpid(Pid_, nullptr, 0);
+    }
+
     pid_t Pid_ = 0;
 };
