@@ -167,7 +167,7 @@ void GalleryImport::Store(Prepared prepared) {
     std::string outOfRange;
     if (S_.SettingProblems)
         for (const std::string& problem : S_.SettingProblems(S_.State.GalleryIni))
-            outOfRange += "\n" + S_.Texts.TranslateMessage(problem);
+            outOfRange.append("\n").append(S_.Texts.TranslateMessage(problem));
     if (!outOfRange.empty())
         S_.Ask.Inform(S_.Texts.LangText("Messages",
                                         "Some settings of the imported gallery are outside their "

@@ -88,7 +88,9 @@ TEST_F(DamagedDatabaseTest, ABackupThatIsDamagedOrMissingIsRefusedAndNothingMove
             RestoreBackup(database, backup, keptAs);
             FAIL() << "restored";
         } catch (const EInOutError& e) {
-            EXPECT_NE(std::string(e.what()).find("\"" + backup.string() + "\""), std::string::npos)
+            EXPECT_NE(
+                std::string(e.what()).find(std::string("\"").append(backup.string()).append("\"")),
+                std::string::npos)
                 << e.what();
         }
         EXPECT_EQ(ReadFile(database), damaged);

@@ -310,7 +310,8 @@ TEST_F(MainWindowTest, ADamagedDatabaseIsLeftAsItIsOrReplacedByItsBackup) {
         MainWindow window(Folders());
         EXPECT_FALSE(window.Start());
     }
-    EXPECT_TRUE(asked.contains(QString::fromStdString("\"" + database.string() + "\" is damaged")))
+    EXPECT_TRUE(asked.contains(QString::fromStdString(
+        std::string("\"").append(database.string()).append("\" is damaged"))))
         << asked.toStdString();
     EXPECT_TRUE(asked.contains("Restore the last good backup")) << asked.toStdString();
     EXPECT_EQ(fixtures::ReadBytes(database), damaged);
