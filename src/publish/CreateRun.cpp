@@ -144,6 +144,10 @@ std::vector<std::string> CreateRun::Run() {
     if (s.Autostart && In_.OpenPage)
         In_.OpenPage(target / IndexFileName(s.UseLanguage == 2 ? 2 : 1));
     Warnings_ = generator.Warnings();
+    Made_.Pictures = generator.PicturesMade();
+    Made_.Pages = static_cast<int>(
+        std::count_if(output.Changed().begin(), output.Changed().end(),
+                      [](const std::string& file) { return file.ends_with(".html"); }));
     return generator.Problems();
 }
 

@@ -46,6 +46,15 @@ public:
         std::function<bool()> Cancelled = {};
         // Threads exporting pictures; 0 is one per core. The output is the same for any.
         int Workers = 0;
+        // Every picture is made anew, whatever the target's record says was made before.
+        bool Everything = false;
+    };
+
+    // What a run made: the pages whose bytes changed, and the pictures made anew rather
+    // than kept from an earlier run.
+    struct Made {
+        int Pages = 0;
+        int Pictures = 0;
     };
 
     // A gallery's run as the settings dialog and picturon-cli start it: its pictures and
@@ -68,6 +77,7 @@ public:
     std::vector<std::string> Run();
     // After a run: what the pages warn about (colours hard to read and the like).
     const std::vector<std::string>& Warnings() const { return Warnings_; }
+    const Made& Counts() const { return Made_; }
 
     // Whether a run into target would ask first: the folder holds files and no manifest.
     static bool NeedsConfirmation(const std::filesystem::path& target);
@@ -77,6 +87,7 @@ private:
 
     Inputs In_;
     std::vector<std::string> Warnings_;
+    Made Made_;
 };
 
 } // namespace picturon

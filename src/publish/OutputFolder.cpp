@@ -32,6 +32,19 @@ bool InOwnFolder(const fs::path& target, const std::string& relativePath) {
     return slash == std::string::npos || IsOwnFolder(target / relativePath.substr(0, slash));
 }
 
+// Whether file is a file of its own (not a link) holding exactly bytes.
+bool Holds(const fs::path& file, std::string_view bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(file, error)) ||
+        fs::file_size(file, error) != bytes.size() || error)
+        return false;
+    try {
+        return ReadWholeFile(file) == bytes;
+    } catch (const std::exception&) {
+        return false; // unreadable: written anew, which reports what is wrong
+    }
+}
+
 } // namespace
 
 OutputFolder::OutputFolder(fs::path target) : Target_(std::move(target)) {}
@@ -92,7 +105,24 @@ void OutputFolder::List(const std::string& relativePath) {
     Listed_.insert(relativePath);
 }
 
-void OutputFolder::Write(const std::string& relativePath, std::string_view bytes) {
+void OutputFolder::NoteWritten(const std::string& relativePath) {
+    if (WrittenSet_.insert(relativePath).second)
+        Written_.push_back(relativePath);
+}
+
+bool OutputFolder::Keep(const std::string& relativePath) {
+    if (!IsGalleryOutputName(relativePath) || !InOwnFolder(Target_, relativePath))
+        return false;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(Target_ / relativePath, error)))
+        return false;
+    Open();
+    List(relativePath);
+    NoteWritten(relativePath);
+    return true;
+}
+
+bool OutputFolder::Write(const std::string& relativePath, std::string_view bytes) {
     if (!IsGalleryOutputName(relativePath))
         throw Error("\"" + relativePath + "\" is not a file of the gallery.");
     Open();
@@ -109,11 +139,16 @@ void OutputFolder::Write(const std::string& relativePath, std::string_view bytes
         throw EInOutError("Cannot write file \"" + file.string() + "\": \"" + folder.string() +
                           "\" is not a folder of its own (it is a link or a file).");
     List(relativePath);
+    if (Holds(file, bytes)) {
+        NoteWritten(relativePath);
+        return false;
+    }
     // A temporary name taken by a link would write through it; a leftover file is stale.
     fs::remove(TemporaryFor(file), error);
     WriteFileReplacing(file, bytes, TemporaryFor(file));
-    if (WrittenSet_.insert(relativePath).second)
-        Written_.push_back(relativePath);
+    NoteWritten(relativePath);
+    Changed_.push_back(relativePath);
+    return true;
 }
 
 bool OutputFolder::WrittenThisRun(const std::string& relativePath) const {

@@ -28,8 +28,16 @@ public:
 
     // Writes bytes as the gallery file relativePath ("page1/Image1.jpg"), replacing an
     // earlier one; a failure names the file and the reason and leaves no temporary file.
-    void Write(const std::string& relativePath, std::string_view bytes);
+    // A file in place that holds these bytes already is left untouched, time stamp and
+    // all, so neither the disk nor the upload sees a change; it counts as written.
+    // Returns whether the file was changed.
+    bool Write(const std::string& relativePath, std::string_view bytes);
+    // A file of an earlier run that this run vouches for without making it again: kept
+    // and listed as written. False when it is not in place as a file of its own.
+    bool Keep(const std::string& relativePath);
     bool WrittenThisRun(const std::string& relativePath) const;
+    // The files this run changed, in the order written.
+    const std::vector<std::string>& Changed() const { return Changed_; }
 
     // After a complete run: removes the files earlier runs wrote that this run did not,
     // and the page and frame folders that leaves empty; the manifest then lists exactly
@@ -53,6 +61,7 @@ private:
     void List(const std::string& relativePath);
     void RewriteManifest(const std::vector<std::string>& files) const;
     [[noreturn]] void CannotWrite(int error) const;
+    void NoteWritten(const std::string& relativePath);
     std::filesystem::path ManifestPath() const;
 
     std::filesystem::path Target_;
@@ -61,6 +70,7 @@ private:
     std::set<std::string, std::less<>> Listed_;
     std::vector<std::string> Written_; // in the order written
     std::set<std::string, std::less<>> WrittenSet_;
+    std::vector<std::string> Changed_;
     std::unique_ptr<std::FILE, FileCloser> Manifest_;
 };
 

@@ -48,6 +48,8 @@ public:
     std::vector<std::string> Problems() const;
     // What the modern pages warn about: colours hard to read, languages without a code.
     std::vector<std::string> Warnings() const;
+    // The picture numbers whose files this run made rather than kept.
+    int PicturesMade() const { return Export_.PicturesMade(); }
     static std::string PageFileName(int page, int language);
 
 private:

@@ -172,6 +172,8 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
             {number, std::move(*stored), needThumb ? Store_.ThumbForPage(GalleryId_, number) : ""},
             needPictures, needThumb);
     }
+    if (needPictures || needThumb)
+        ++Made_;
     if (needPictures) {
         Output_.Write(big, files.Big);
         Output_.Write(page, files.Page);

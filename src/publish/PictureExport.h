@@ -53,6 +53,7 @@ public:
     void LanguageIcon(int language);
 
     int Quality() const { return Quality_; }
+    int PicturesMade() const { return Made_; }
     // Pictures left out because their row holds no picture, one line each.
     const std::vector<std::string>& Problems() const { return Problems_; }
 
@@ -96,6 +97,7 @@ private:
     bool Modern_;
     std::map<int, bool> Occupied_; // numbers exported this run
     std::map<int, Sizes> Sizes_;
+    int Made_ = 0;
     std::deque<int> Planned_;  // not handed to the workers yet
     std::deque<Ahead> Handed_; // handed, in order
     std::unique_ptr<OrderedWork<SlotSource, SlotFiles>> Workers_;
