@@ -1,6 +1,7 @@
 #include "GalleryStore.h"
 
 #include "AsciiText.h"
+#include "ContentDigest.h"
 #include "Errors.h"
 #include "TextEncoding.h"
 
@@ -64,8 +65,10 @@ void GalleryStore::EnsureTables() {
     CheckTables();
     const auto& needed = NeededTables();
     if (std::all_of(needed.begin(), needed.end(),
-                    [this](const NeededTable& table) { return Db_.HasTable(table.Name); }))
+                    [this](const NeededTable& table) { return Db_.HasTable(table.Name); })) {
+        EnsurePictureDigests();
         return;
+    }
     // All or none: a table that cannot be made leaves the file as it was.
     TSQLiteTransaction transaction(Db_);
     const auto create = [this](std::string_view table, std::string_view statement) {
@@ -94,6 +97,110 @@ void GalleryStore::EnsureTables() {
                       "Num INTEGER, Thumb BLOB, Pic BLOB, Title1 TEXT, Title2 TEXT, "
                       "Description1 TEXT, Description2 TEXT)");
     transaction.Commit();
+    EnsurePictureDigests();
+}
+
+namespace {
+
+constexpr const char* DigestTriggers[][2] = {
+    {"PicDigestInsert",
+     "CREATE TRIGGER PicDigestInsert AFTER INSERT ON PICS BEGIN DELETE FROM PICDIGESTS "
+     "WHERE ProjectId = NEW.ProjectId AND Num = NEW.Num; END"},
+    {"PicDigestUpdate",
+     "CREATE TRIGGER PicDigestUpdate AFTER UPDATE OF ProjectId, Num, Thumb, Pic ON PICS "
+     "BEGIN DELETE FROM PICDIGESTS WHERE (ProjectId = OLD.ProjectId AND Num = OLD.Num) OR "
+     "(ProjectId = NEW.ProjectId AND Num = NEW.Num); END"},
+    {"PicDigestDelete",
+     "CREATE TRIGGER PicDigestDelete AFTER DELETE ON PICS BEGIN DELETE FROM PICDIGESTS "
+     "WHERE ProjectId = OLD.ProjectId AND Num = OLD.Num; END"},
+};
+
+} // namespace
+
+bool GalleryStore::InSchema(std::string_view type, std::string_view name) {
+    return Db_.Query("SELECT name FROM sqlite_schema WHERE type = ? AND name = ?", {type, name})
+               .RowCount() > 0;
+}
+
+bool GalleryStore::DigestsKept() {
+    if (!InSchema("table", "PICDIGESTS"))
+        return false;
+    return std::all_of(std::begin(DigestTriggers), std::end(DigestTriggers),
+                       [this](const auto& trigger) { return InSchema("trigger", trigger[0]); });
+}
+
+void GalleryStore::EnsurePictureDigests() {
+    if (DigestsKept())
+        return;
+    // The triggers live in the file, so a picture any program changes loses its digest.
+    try {
+        TSQLiteTransaction transaction(Db_);
+        if (!InSchema("table", "PICDIGESTS"))
+            Db_.Execute("CREATE TABLE PICDIGESTS(ProjectId VARCHAR(20), Num INTEGER, "
+                        "Digest TEXT, PRIMARY KEY(ProjectId, Num))");
+        // Nothing vouched for them while a trigger was missing.
+        Db_.Execute("DELETE FROM PICDIGESTS");
+        for (const auto& trigger : DigestTriggers)
+            if (!InSchema("trigger", trigger[0]))
+                Db_.Execute(trigger[1]);
+        transaction.Commit();
+    } catch (const EDatabaseDamaged&) {
+        throw;
+    } catch (const std::exception&) {
+        // A file this program may only read: every create run then makes every picture.
+    }
+}
+
+std::map<int, GalleryStore::PictureState> GalleryStore::PictureStates(std::string_view id) {
+    auto table =
+        DigestsKept()
+            ? Db_.Query("SELECT p.Num AS Num, length(p.Pic) > 0 AS HasPic, d.Digest AS Digest "
+                        "FROM Pics p LEFT JOIN PICDIGESTS d ON d.ProjectId = p.ProjectId AND "
+                        "d.Num = p.Num WHERE p.ProjectId = ?",
+                        {id})
+            : Db_.Query("SELECT Num, length(Pic) > 0 AS HasPic, NULL AS Digest FROM Pics "
+                        "WHERE ProjectId = ?",
+                        {id});
+    std::map<int, PictureState> states;
+    for (; !table.AtEnd(); table.MoveNext()) {
+        const std::string digest = table.AsText("Digest");
+        states[static_cast<int>(table.AsInteger("Num"))] = {
+            table.AsInteger("HasPic") != 0, digest.empty() ? std::nullopt : std::optional(digest)};
+    }
+    return states;
+}
+
+std::optional<GalleryStore::DigestedPicture> GalleryStore::PictureWithDigest(std::string_view id,
+                                                                             int num) {
+    const auto read = [&]() -> std::optional<DigestedPicture> {
+        auto table = Db_.Query("SELECT Pic, Thumb FROM Pics WHERE ProjectId = ? AND Num = ?",
+                               {id, std::int64_t{num}});
+        if (table.RowCount() == 0)
+            return std::nullopt;
+        DigestedPicture picture{OptionalBlob(table, "Pic").value_or(std::string()),
+                                OptionalBlob(table, "Thumb").value_or(std::string()),
+                                {}};
+        if (!picture.Pic.empty())
+            picture.Digest = ContentDigest().AddField(picture.Pic).AddField(picture.Thumb).Hex();
+        return picture;
+    };
+    if (!DigestsKept())
+        return read();
+    try {
+        TSQLiteTransaction transaction(Db_);
+        auto picture = read();
+        if (picture && !picture->Pic.empty())
+            Db_.Execute("INSERT OR REPLACE INTO PICDIGESTS(ProjectId, Num, Digest) VALUES(?, ?, ?)",
+                        {id, std::int64_t{num}, picture->Digest});
+        transaction.Commit();
+        return picture;
+    } catch (const EDatabaseDamaged&) {
+        throw;
+    } catch (const std::exception&) {
+        // A database this program may only read (or one busy for too long) still publishes;
+        // the next run reads the picture again.
+        return read();
+    }
 }
 
 void GalleryStore::RefuseForeignDatabase() {

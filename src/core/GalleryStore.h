@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,22 @@ public:
     std::optional<PictureRow> SelectPicture(std::string_view id, int num);
     void DeletePicture(std::string_view id, int num);
     std::optional<std::string> PictureForPage(std::string_view id, int num);
+    // What a create run knows of each picture row without reading its bytes: whether it
+    // holds a picture, and the digest noted for its picture and thumbnail, none where none
+    // was noted since they last changed (triggers in the file drop a digest whenever any
+    // program changes, moves or deletes the picture).
+    struct PictureState {
+        bool HasPicture = false;
+        std::optional<std::string> Digest;
+    };
+    std::map<int, PictureState> PictureStates(std::string_view id);
+    // A row's picture and thumbnail with the digest of both (empty Pic: the row holds no
+    // picture). The digest is noted in the transaction that read the bytes, so a change
+    // made meanwhile can never be vouched for.
+    struct DigestedPicture {
+        std::string Pic, Thumb, Digest;
+    };
+    std::optional<DigestedPicture> PictureWithDigest(std::string_view id, int num);
     std::string ThumbForPage(std::string_view id, int num);
 
     // Cut pictures wait in a table of their own until they are pasted, so neither the end
@@ -90,6 +107,10 @@ public:
 
 private:
     void RefuseForeignDatabase();
+    void EnsurePictureDigests();
+    // The digest table and the triggers that keep it true are all in the file.
+    bool DigestsKept();
+    bool InSchema(std::string_view type, std::string_view name);
     void CheckTables();
 
     TSQLiteDatabase& Db_;

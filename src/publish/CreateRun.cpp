@@ -5,6 +5,7 @@
 #include "OrderedWork.h"
 #include "OutputFolder.h"
 #include "OutputManifest.h"
+#include "RunRecord.h"
 
 #include <algorithm>
 
@@ -115,6 +116,9 @@ std::vector<std::string> CreateRun::Run() {
         In_.Progress(0);
     PageGenerator::Inputs pages = In_.Pages;
     pages.Workers = WorkerCount(In_.Workers);
+    // Only a folder this program wrote has a record to go by.
+    if (!In_.Everything && ReadOutputManifest(target))
+        pages.Earlier = ReadRunRecord(target);
     pages.SlotDone = [&] {
         if (In_.Cancelled && In_.Cancelled())
             throw ECreateCancelled(
@@ -135,6 +139,7 @@ std::vector<std::string> CreateRun::Run() {
                 generator.GeneratePage(page, 2);
         }
         output.Finish();
+        WriteRunRecord(target, generator.Record());
     } catch (...) {
         output.Settle();
         throw;

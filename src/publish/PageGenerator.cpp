@@ -30,6 +30,7 @@ void PageGenerator::PlanPictures() {
     std::vector<int> numbers;
     for (int number = 1; number <= In_.PageCount * 12; ++number)
         numbers.push_back(number);
+    Export_.KeepFrom(std::move(In_.Earlier), numbers);
     Export_.MakeAhead(numbers, In_.Workers);
 }
 

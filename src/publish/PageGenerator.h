@@ -32,6 +32,8 @@ public:
         // Threads making the pictures of the pages ahead of their pages, in page order:
         // the files are the same as with 1, written in the same order.
         int Workers = 1;
+        // What an earlier run made: pictures made by the same recipe are kept.
+        RunRecord Earlier = {};
     };
 
     // Writes into the settings' target folder through an output folder of its own.
@@ -50,6 +52,8 @@ public:
     std::vector<std::string> Warnings() const;
     // The picture numbers whose files this run made rather than kept.
     int PicturesMade() const { return Export_.PicturesMade(); }
+    // What made the pictures' files of this run, for the next one.
+    const RunRecord& Record() const { return Export_.Record(); }
     static std::string PageFileName(int page, int language);
 
 private:

@@ -1,8 +1,10 @@
 #include "PictureExport.h"
 
+#include "ContentDigest.h"
 #include "Fit.h"
 #include "ImageError.h"
 #include "PadToBox.h"
+#include "ProgramVersion.h"
 #include "SystemColors.h"
 #include "WebpCodec.h"
 #include "WholeNumber.h"
@@ -47,10 +49,81 @@ void PictureExport::Save(const TJPEGImage& picture, const std::string& file) con
 
 PictureExport::~PictureExport() = default;
 
+std::string PictureExport::Recipe(const std::string& pictureDigest) const {
+    // Raised whenever the files made from the same inputs change.
+    constexpr int FilesVersion = 1;
+    const Rgb pad = Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White;
+    const Rgb thumb = ResolveColor(Settings_.LeftColor);
+    ContentDigest digest;
+    digest.AddField(ProgramVersion).AddField(FilesVersion).AddField(Modern_ ? 1 : 0);
+    for (const int value : {Quality_, SmallWidth_, SmallHeight_, BigWidth_, BigHeight_})
+        digest.AddField(value);
+    for (const Rgb& color : {pad, thumb})
+        digest.AddField((color.R << 16) | (color.G << 8) | color.B);
+    return digest.AddField(pictureDigest).Hex();
+}
+
+std::vector<std::string> PictureExport::SlotFileNames(const std::string& pageFolder,
+                                                      int slot) const {
+    const std::string name = pageFolder + "/Image" + std::to_string(slot);
+    if (Modern_)
+        return {name + "_org.jpg", name + ".jpg", name + "_org.webp", name + ".webp"};
+    return {name + "_org.jpg", name + ".jpg",
+            pageFolder + "/tn_Image" + std::to_string(slot) + ".jpg"};
+}
+
+void PictureExport::KeepFrom(RunRecord record, const std::vector<int>& numbers) {
+    Earlier_ = std::move(record);
+    if (Earlier_.empty())
+        return;
+    const auto states = Store_.PictureStates(GalleryId_);
+    for (const int number : numbers) {
+        const auto state = states.find(number);
+        const auto earlier = Earlier_.find(number);
+        if (state != states.end() && state->second.HasPicture && state->second.Digest &&
+            earlier != Earlier_.end() && earlier->second.Recipe == Recipe(*state->second.Digest) &&
+            FilesAsRecorded(Output_.Target(), earlier->second))
+            Keepable_.insert(number);
+    }
+}
+
+bool PictureExport::KeepSlot(const std::string& pageFolder, int slot, int number) {
+    const RecordedPicture& earlier = Earlier_.at(number);
+    const auto names = SlotFileNames(pageFolder, slot);
+    if (earlier.Files.size() != names.size())
+        return false;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (earlier.Files[i].Path != names[i])
+            return false;
+    for (const auto& name : names)
+        if (!Output_.Keep(name))
+            return false;
+    if (Modern_)
+        Sizes_[number] = {earlier.PageWidth, earlier.PageHeight, earlier.BigWidth,
+                          earlier.BigHeight};
+    Record_[number] = earlier;
+    return true;
+}
+
+void PictureExport::NoteMade(int number, const std::string& digest,
+                             const std::vector<std::string>& names, const SlotFiles& files) {
+    if (digest.empty())
+        return;
+    RecordedPicture made{Recipe(digest),      files.Size.PageWidth, files.Size.PageHeight,
+                         files.Size.BigWidth, files.Size.BigHeight, {}};
+    const std::string* bytes[] = {&files.Big, &files.Page, Modern_ ? &files.BigWebp : &files.Thumb,
+                                  &files.PageWebp};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        made.Files.push_back({names[i], bytes[i]->size(), DigestOf(*bytes[i])});
+    Record_[number] = std::move(made);
+}
+
 void PictureExport::MakeAhead(const std::vector<int>& numbers, int workers) {
     if (workers <= 1)
         return;
-    Planned_.assign(numbers.begin(), numbers.end());
+    for (const int number : numbers)
+        if (!Keepable_.contains(number))
+            Planned_.push_back(number);
     Workers_ = std::make_unique<OrderedWork<SlotSource, SlotFiles>>(
         workers, [this](SlotSource& source) { return MakeSlotFiles(source, true, !Modern_); });
 }
@@ -61,11 +134,13 @@ void PictureExport::FeedWorkers() {
     while (!Planned_.empty() && Workers_->Pending() < enough) {
         const int number = Planned_.front();
         Planned_.pop_front();
-        auto stored = Store_.PictureForPage(GalleryId_, number);
-        Ahead ahead{number, stored.has_value(), stored && !stored->empty()};
+        auto stored = Store_.PictureWithDigest(GalleryId_, number);
+        Ahead ahead{number, stored.has_value(), stored && !stored->Pic.empty(),
+                    stored ? stored->Digest : std::string()};
         if (ahead.Picture)
-            Workers_->Submit({number, std::move(*stored), Store_.ThumbForPage(GalleryId_, number)});
-        Handed_.push_back(ahead);
+            Workers_->Submit(
+                {number, std::move(stored->Pic), std::move(stored->Thumb), stored->Digest});
+        Handed_.push_back(std::move(ahead));
     }
 }
 
@@ -145,11 +220,15 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
     if (const auto known = Occupied_.find(number);
         known != Occupied_.end() && !needPictures && !needThumb)
         return known->second;
+    if (Keepable_.erase(number) && KeepSlot(pageFolder, slot, number))
+        return Occupied_[number] = true;
 
     SlotFiles files;
+    std::string digest;
     if (const auto ahead = TakeAhead(number)) {
         if (ahead->Picture) {
             files = Workers_->Take();
+            digest = ahead->Digest;
             FeedWorkers(); // the workers go on while this thread writes
         }
         if (!ahead->Row)
@@ -159,19 +238,25 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
             return Occupied_[number] = false;
         }
     } else {
-        auto stored = Store_.PictureForPage(GalleryId_, number);
+        auto stored = Store_.PictureWithDigest(GalleryId_, number);
         if (!stored)
             return Occupied_[number] = false;
-        if (stored->empty()) {
+        if (stored->Pic.empty()) {
             Problems_.push_back("Picture " + std::to_string(number) + " has no stored picture.");
             return Occupied_[number] = false;
         }
         if (!needPictures && !needThumb)
             return Occupied_[number] = true;
+        digest = stored->Digest;
         files = MakeSlotFiles(
-            {number, std::move(*stored), needThumb ? Store_.ThumbForPage(GalleryId_, number) : ""},
+            {number, std::move(stored->Pic), needThumb ? std::move(stored->Thumb) : "", digest},
             needPictures, needThumb);
     }
+    // Only a slot made whole is recorded; one of a kind this run made in part is not kept.
+    if (needPictures && (needThumb || Modern_))
+        NoteMade(number, digest, SlotFileNames(pageFolder, slot), files);
+    else
+        Record_.erase(number);
     if (needPictures || needThumb)
         ++Made_;
     if (needPictures) {

@@ -5,6 +5,7 @@
 #include "GalleryStore.h"
 #include "OrderedWork.h"
 #include "OutputFolder.h"
+#include "RunRecord.h"
 
 #include <deque>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,13 @@ public:
     ~PictureExport();
     PictureExport(const PictureExport&) = delete;
     PictureExport& operator=(const PictureExport&) = delete;
+
+    // The files a number's picture got in an earlier run are kept, not made again, when
+    // record says the same recipe made them and they are in place as it wrote them. Told
+    // before MakeAhead, with the numbers the run will ask for.
+    void KeepFrom(RunRecord record, const std::vector<int>& numbers);
+    // What made the files of each picture this run exported or kept, for the next run.
+    const RunRecord& Record() const { return Record_; }
 
     // The numbers ExportSlot will be asked for first, in that order: their pictures are
     // made ahead on workers threads while this thread writes, and written in the same
@@ -61,7 +70,8 @@ private:
     struct SlotSource {
         int Number = 0;
         std::string Pic;
-        std::string Thumb; // empty: made from Pic
+        std::string Thumb;  // empty: made from Pic
+        std::string Digest; // of the stored picture and thumbnail
     };
     struct SlotFiles {
         std::string Big, Page, Thumb;
@@ -78,7 +88,17 @@ private:
         int Number = 0;
         bool Row = false;     // the number has a row
         bool Picture = false; // and the row a stored picture, handed to the workers
+        std::string Digest;
     };
+    // Everything that shapes the files of a picture with this digest.
+    std::string Recipe(const std::string& pictureDigest) const;
+    // The files of a slot, by kind: enlarged, page picture, then the thumbnail or the
+    // two WebP files.
+    std::vector<std::string> SlotFileNames(const std::string& pageFolder, int slot) const;
+    // Keeps the earlier run's files of number in this slot; false when they do not fit.
+    bool KeepSlot(const std::string& pageFolder, int slot, int number);
+    void NoteMade(int number, const std::string& digest, const std::vector<std::string>& names,
+                  const SlotFiles& files);
     // The next planned number when it is number, taken from the plan.
     std::optional<Ahead> TakeAhead(int number);
 
@@ -98,6 +118,8 @@ private:
     std::map<int, bool> Occupied_; // numbers exported this run
     std::map<int, Sizes> Sizes_;
     int Made_ = 0;
+    RunRecord Earlier_, Record_;
+    std::set<int> Keepable_;   // numbers whose earlier files were found as recorded
     std::deque<int> Planned_;  // not handed to the workers yet
     std::deque<Ahead> Handed_; // handed, in order
     std::unique_ptr<OrderedWork<SlotSource, SlotFiles>> Workers_;

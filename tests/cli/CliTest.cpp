@@ -503,6 +503,7 @@ TEST_F(CliTest, AFailedWriteKeepsTheEarlierSiteWholeAndNamesTheFile) {
     limit += 64 * 1024;
     ASSERT_GT(before.at("page1/Image1_org.jpg").size(), limit);
     Ok({"set", "Trip", "Gallery", "Title1", "Changed"});
+    Ok({"set", "Trip", "Gallery", "Output quality", "99"}); // the pictures are made again
     const Result full =
         Cli({"create", "Trip"}, "",
             {"/bin/sh", "-c",

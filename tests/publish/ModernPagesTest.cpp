@@ -4,6 +4,7 @@
 #include "OutputManifest.h"
 #include "PageLanguage.h"
 #include "PublishHarness.h"
+#include "RunRecord.h"
 #include "WebpCodec.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,8 @@ TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
     // Every file is one the manifest may name, so a later run and the upload know them all.
     std::set<std::string> onDisk;
     for (const auto& entry : fs::recursive_directory_iterator(Site()))
-        if (entry.is_regular_file() && entry.path().filename() != OutputManifestName)
+        if (entry.is_regular_file() && entry.path().filename() != OutputManifestName &&
+            entry.path().filename() != RunRecordName)
             onDisk.insert(fs::relative(entry.path(), Site()).generic_string());
     const auto listed = ReadOutputManifest(Site());
     ASSERT_TRUE(listed);

@@ -3,6 +3,7 @@
 #include "Frames.h"
 #include "OutputManifest.h"
 #include "PublishHarness.h"
+#include "RunRecord.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -57,11 +58,11 @@ protected:
                       : std::set<std::string>();
     }
 
-    // The files on disk that are neither the manifest nor the user's.
+    // The files on disk that are neither the manifest, the run record nor the user's.
     std::set<std::string> OutputOnDisk() {
         std::set<std::string> output;
         for (const auto& [name, bytes] : FileTree(Site()))
-            if (name != OutputManifestName && !placed.contains(name))
+            if (name != OutputManifestName && name != RunRecordName && !placed.contains(name))
                 output.insert(name);
         return output;
     }
