@@ -2,6 +2,7 @@
 // same database, a full disk and hostile texts; a killed backup or upload loses nothing.
 #include "ChildProcess.h"
 #include "FileDamage.h"
+#include "FileTree.h"
 #include "FtpServer.h"
 #include "ImageFixtures.h"
 #include "JpegImage.h"
@@ -378,12 +379,31 @@ TEST_F(StorageSafetyTest, AKilledCreateNeverTouchesUserFilesAndTheNextOneComplet
             }
         }
     };
+    // The site is the one a full run into an empty folder makes, whatever runs were
+    // killed before: the files of pictures kept from earlier runs included.
+    const auto expectSameAsAFullRun = [&] {
+        const fs::path fresh = dir / "fresh";
+        fs::remove_all(fresh);
+        Ok({"set", id, "Gallery", "Target directory", fresh.string()});
+        Ok({"create", id});
+        Ok({"set", id, "Gallery", "Target directory", site.string()});
+        auto made = FileTree(site), expected = FileTree(fresh);
+        for (auto* files : {&made, &expected})
+            for (const char* own : {".picturon-manifest", ".picturon-record"})
+                files->erase(own);
+        for (const auto& [file, text] : userFiles)
+            made.erase(file.lexically_relative(site).generic_string());
+        EXPECT_TRUE(made == expected);
+    };
     int killedMidway = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
-        // Every other run publishes one language only, so stale files are removed too.
+        // Every other run publishes one language only, so stale files are removed too;
+        // every third makes every picture again, the others only the pages.
         Ok({"set", id, "Gallery", "Title1", "run " + std::to_string(k)});
         Ok({"set", id, "Gallery", "Use language", k % 2 ? "1" : "0"});
+        if (k % 3 == 0)
+            Ok({"set", id, "Gallery", "Output quality", std::to_string(80 + k)});
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
             0, std::chrono::duration_cast<std::chrono::microseconds>(createTime).count())(random));
         {
@@ -397,6 +417,7 @@ TEST_F(StorageSafetyTest, AKilledCreateNeverTouchesUserFilesAndTheNextOneComplet
         expectWholeSite();
         Ok({"create", id});
         expectWholeSite();
+        expectSameAsAFullRun();
     }
     for (const auto& entry : fs::recursive_directory_iterator(site))
         EXPECT_EQ(entry.path().string().find(".picturon-tmp"), std::string::npos) << entry.path();
