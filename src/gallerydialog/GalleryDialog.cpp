@@ -241,18 +241,8 @@ void GalleryDialog::CreateFinished() {
     switch (job->Result()) {
     case CreateJob::Outcome::Done: {
         S_.View.SetCreateProgress(100);
-        std::string leftOut;
-        for (const auto& line : job->LeftOut()) {
-            leftOut += '\n';
-            leftOut += S_.Texts.TranslateMessage(line);
-        }
-        if (!leftOut.empty())
-            S_.Ask.Inform(Message("Some pictures were left out:") + leftOut, "");
-        std::string remarks;
-        for (const auto& line : job->Warnings())
-            remarks += "\n" + line;
-        if (!remarks.empty())
-            S_.Ask.Inform(Message("The pages were written with these remarks:") + remarks, "");
+        for (const auto& note : job->Notes(S_.Texts))
+            S_.Ask.Inform(note, "");
         if (PreviewCreated_)
             S_.View.OpenDocument(job->IndexPage());
         break;
