@@ -3,6 +3,7 @@
 #include "GalleryDialog.h"
 
 #include "AppState.h"
+#include "EditorPublish.h"
 #include "FakePrompter.h"
 #include "FtpServer.h"
 #include "NumberFields.h"
@@ -564,4 +565,41 @@ TEST_F(PublishTest, ARunThatFailsOrIsCancelledSendsNothing) {
     EXPECT_EQ(Received(), 0);
     EXPECT_FALSE(fs::exists(dir / "server/index.html"));
     EXPECT_TRUE(view.Buttons.Back);
+}
+
+TEST_F(PublishTest, TheEditorPublishesTheStoredSettingsWithTheKeyringsPassword) {
+    state.GalleryIni.WriteString("FTP", "Password", "");
+    keyring.Write(id, server.Password);
+    QueuedJobs jobs;
+    std::vector<int> gauge;
+    int changes = 0;
+    EditorPublish publish({state,
+                           gallery,
+                           ask,
+                           texts,
+                           passwords,
+                           jobs,
+                           [&](int percent) { gauge.push_back(percent); },
+                           [&] { ++changes; },
+                           {}},
+                          {PICTURON_SOURCE_DIR "/resources", dir / "data", dir / "home",
+                           dir / "data" / "FTPLog.txt"});
+    publish.PublishClick(1);
+    EXPECT_TRUE(publish.Running());
+    EXPECT_TRUE(jobs.Waiting.empty()); // until the keyring has answered
+    keyringCalls.RunAll();
+    ASSERT_TRUE(jobs.RunNext());
+    EXPECT_FALSE(publish.Running());
+    EXPECT_EQ(gauge.back(), 100);
+    EXPECT_EQ(changes, 3); // waiting, publishing, done
+    EXPECT_EQ(ask.asked, std::vector<std::string>{"inform: 2 pages and 2 pictures made, " +
+                                                  std::to_string(Received()) + " files sent"});
+    EXPECT_TRUE(fs::exists(dir / "server/index.html"));
+
+    // Without a server there is nothing to start: the user is told what to do.
+    ask.asked.clear();
+    state.GalleryIni.WriteString("FTP", "Server", "");
+    publish.PublishClick(1);
+    EXPECT_FALSE(publish.Running());
+    EXPECT_EQ(ask.asked, std::vector<std::string>{"inform: Set the server on the FTP page first."});
 }
