@@ -68,6 +68,7 @@ const std::vector<CommandSpec>& Commands() {
           {"--force", nullptr,
            "write into a folder that holds files Picturon did not write, replacing only files "
            "of the gallery's own names"},
+          {"--all", nullptr, "make every picture anew, also those an earlier run made"},
           {"--jobs", "N", JobsHelp}}},
         {"upload",
          "GALLERY",
@@ -79,6 +80,20 @@ const std::vector<CommandSpec>& Commands() {
           {"--accept-new", nullptr,
            "accept the server's certificate or new SSH host key and keep its fingerprint"},
           {"--all", nullptr, "send every file, also those the server holds already"}}},
+        {"publish",
+         "GALLERY",
+         1,
+         1,
+         "Create the gallery, then upload what changed; the last line says how many pages and "
+         "pictures were made and files sent.",
+         {{"--all", nullptr, "make every picture anew and send every file"},
+          {"--password-stdin", nullptr, "read the FTP password from the first input line"},
+          {"--accept-new", nullptr,
+           "accept the server's certificate or new SSH host key and keep its fingerprint"},
+          {"--force", nullptr,
+           "write into a folder that holds files Picturon did not write, replacing only files "
+           "of the gallery's own names"},
+          {"--jobs", "N", JobsHelp}}},
         {"rotate",
          "GALLERY NUM left|right",
          3,

@@ -15,6 +15,7 @@
 #include "JsonText.h"
 #include "NetworkModule.h"
 #include "PictureFile.h"
+#include "PublishSummary.h"
 #include "UploadTransfer.h"
 
 #include <cstdlib>
@@ -279,14 +280,13 @@ fs::path HomeFolder() {
     return home ? fs::path(home) : fs::path();
 }
 
-int Create(CliSession& session, const CommandLine& line, const Streams& io) {
+// The create half of create and publish: writes the gallery into its target folder, names
+// what was left out on standard error and returns what the run made.
+CreateRun::Made CreateSite(CliSession& session, const GalleryListEntry& gallery,
+                           GallerySettings& settings, const CommandLine& line, const Streams& io,
+                           const std::function<void(int)>& gauge) {
     const int jobs = Jobs(line);
-    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
-    session.Open(gallery);
     const int pages = session.Pictures.PrepareGenerate();
-    SessionPasswordStore noPasswordNeeded;
-    GallerySettings settings =
-        ReadGallerySettings(session.State.GalleryIni, noPasswordNeeded, gallery.Id);
     if (line.Has("--out")) {
         settings.TargetDirectory = line.Options.at("--out");
         std::error_code error;
@@ -300,13 +300,13 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
                     "picturon-cli set GALLERY Gallery \"Target directory\" DIR");
     }
     session.Progress.Quiet = false;
-    fs::path index;
     CreateRun::Inputs inputs =
         CreateRun::For({session.State.Store(), gallery.Id, session.State.GalleryIni, settings,
                         pages, session.Resources, HomeFolder(), session.Folders.DataFolder()});
-    inputs.Progress = [&](int percent) { session.Progress.Show(percent); };
-    inputs.OpenPage = [&](const fs::path& page) { index = page; };
+    inputs.Progress = gauge;
+    inputs.OpenPage = [](const fs::path&) {};
     inputs.Workers = jobs;
+    inputs.Everything = line.Has("--all");
     if (line.Has("--force"))
         inputs.Confirm = [](const std::string&) { return true; };
     std::vector<std::string> problems;
@@ -314,6 +314,7 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
     try {
         problems = run.Run();
     } catch (const EForeignTargetFolder& e) {
+        session.Progress.Finish();
         throw Error(std::string(e.what()) +
                     " Add --force to write the gallery into it anyway, replacing only files "
                     "of the gallery's own names.");
@@ -321,30 +322,41 @@ int Create(CliSession& session, const CommandLine& line, const Streams& io) {
         session.Progress.Finish(); // the error gets a line of its own
         throw;
     }
-    session.Progress.Finish();
+    if (!problems.empty() || !run.Warnings().empty())
+        session.Progress.Finish();
     for (const auto& problem : problems)
         io.Err << "picturon-cli: " << problem << "\n";
     for (const auto& remark : run.Warnings())
         io.Err << "picturon-cli: warning: " << remark << "\n";
+    return run.Counts();
+}
+
+int Create(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    session.Open(gallery);
+    SessionPasswordStore noPasswordNeeded;
+    GallerySettings settings =
+        ReadGallerySettings(session.State.GalleryIni, noPasswordNeeded, gallery.Id);
+    CreateSite(session, gallery, settings, line, io,
+               [&](int percent) { session.Progress.Show(percent); });
+    session.Progress.Finish();
     io.Out << settings.TargetDirectory << "\n";
     return 0;
 }
 
-int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
-    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
-    session.Open(gallery);
-    // The password store is asked only once there is something to upload.
-    SessionPasswordStore notAskedYet;
-    const GallerySettings settings =
-        ReadGallerySettings(session.State.GalleryIni, notAskedYet, gallery.Id);
-    std::error_code error;
-    if (settings.TargetDirectory.empty() || !fs::is_directory(settings.TargetDirectory, error))
-        throw Error("nothing to upload: the target directory \"" + settings.TargetDirectory +
-                    "\" does not exist; run picturon-cli create first");
+// The gallery's server is set; raises when it is not.
+void RequireServer(const GalleryListEntry& gallery, const GallerySettings& settings) {
     if (settings.Server.empty())
         throw Error("\"" + gallery.Name +
                     "\" has no FTP server: set it with picturon-cli set GALLERY FTP Server HOST");
-    std::string password = settings.Password; // from the settings text, if it held one
+}
+
+// The FTP password: from the first input line when asked, else from the keyring, else
+// what the settings text held.
+std::string UploadPassword(CliSession& session, const GalleryListEntry& gallery,
+                           const GallerySettings& settings, const CommandLine& line,
+                           const Streams& io) {
+    std::string password = settings.Password;
     if (line.Has("--password-stdin")) {
         std::getline(io.In, password);
         if (!password.empty() && password.back() == '\r')
@@ -352,6 +364,18 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
     } else if (const auto stored = session.Passwords.Read(gallery.Id)) {
         password = *stored;
     }
+    return password;
+}
+
+struct Sent {
+    int Status = 0;
+    int Files = 0;
+};
+
+// The upload half of upload and publish: sends what changed, prints the transfer log.
+Sent SendSite(CliSession& session, const GalleryListEntry& gallery, const GallerySettings& settings,
+              const std::string& password, const CommandLine& line, const Streams& io,
+              const std::function<void(int)>& gauge) {
     UploadRequest request =
         TransferRequestFor(settings, settings.TargetDirectory, session.Folders.FtpLogPath(), false);
     request.Password = password;
@@ -361,8 +385,7 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
     UploadResult result;
     {
         const BusyCursor busy(session.GalleriesPage);
-        const UploadHooks hooks{[&](int percent) { session.GalleriesPage.SetProgress(percent); },
-                                {}};
+        const UploadHooks hooks{gauge, {}};
         result = RunUpload(request, *client, session.Texts, hooks);
         const std::string seen = result.UntrustedFingerprint;
         if (!seen.empty() && !result.HostKeyChanged && line.Has("--accept-new")) {
@@ -370,6 +393,7 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
             session.State.GalleryIni.WriteString("FTP", FingerprintKey(*request.Trust.Protocol),
                                                  seen);
             session.Projects.SaveGallerySettings();
+            session.Progress.Finish();
             const bool hostKey = request.Trust.Protocol->Proof == ServerProof::HostKey;
             io.Err << "picturon-cli: accepted the " << (hostKey ? "host key" : "certificate")
                    << " with the SHA-256 fingerprint " << seen << " for \"" << gallery.Name
@@ -383,14 +407,52 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
             session.Texts.TranslateMessage(result.Problem) +
             (result.HostKeyChanged ? "" : " Add --accept-new to accept it for this gallery."));
     if (!ReportUpload(result, request, session.Ask, session.Texts, {}))
-        return 1;
+        return {1, result.Report.Sent};
     const std::string log = ReadWholeFile(session.Folders.FtpLogPath());
     io.Out << log;
     // Folders that exist already are error lines on every upload after the first; a
     // file that did not arrive is a failure.
     const std::string fileFailed =
         session.Texts.LangText("Messages", "ERROR! Could not transfer file");
-    return log.find(fileFailed) == std::string::npos ? 0 : 1;
+    return {log.find(fileFailed) == std::string::npos ? 0 : 1, result.Report.Sent};
+}
+
+int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    session.Open(gallery);
+    // The password store is asked only once there is something to upload.
+    SessionPasswordStore notAskedYet;
+    const GallerySettings settings =
+        ReadGallerySettings(session.State.GalleryIni, notAskedYet, gallery.Id);
+    std::error_code error;
+    if (settings.TargetDirectory.empty() || !fs::is_directory(settings.TargetDirectory, error))
+        throw Error("nothing to upload: the target directory \"" + settings.TargetDirectory +
+                    "\" does not exist; run picturon-cli create first");
+    RequireServer(gallery, settings);
+    const std::string password = UploadPassword(session, gallery, settings, line, io);
+    return SendSite(session, gallery, settings, password, line, io,
+                    [&](int percent) { session.GalleriesPage.SetProgress(percent); })
+        .Status;
+}
+
+// create, then upload what changed, on one bar; the last line says what both did.
+int Publish(CliSession& session, const CommandLine& line, const Streams& io) {
+    const GalleryListEntry gallery = session.FindGallery(line.Operands[0]);
+    session.Open(gallery);
+    SessionPasswordStore notAskedYet;
+    GallerySettings settings =
+        ReadGallerySettings(session.State.GalleryIni, notAskedYet, gallery.Id);
+    // Nothing is made for an upload that could not start.
+    RequireServer(gallery, settings);
+    const std::string password = UploadPassword(session, gallery, settings, line, io);
+    const auto bar = [&](int percent) { session.Progress.Show(percent); };
+    const CreateRun::Made made =
+        CreateSite(session, gallery, settings, line, io, PublishGauge(bar, false));
+    const Sent sent =
+        SendSite(session, gallery, settings, password, line, io, PublishGauge(bar, true));
+    if (sent.Status == 0)
+        io.Out << PublishSummary(made, sent.Files, session.Texts) << "\n";
+    return sent.Status;
 }
 
 // rotate and flip: NUM is a picture number or "all"; each picture turned is printed.
@@ -491,10 +553,10 @@ int Restore(const CommandLine& line, const Streams& io) {
 int RunSessionCommand(const CommandLine& line, const Streams& io) {
     using Command = int (*)(CliSession&, const CommandLine&, const Streams&);
     static const std::map<std::string, Command> commands = {
-        {"list", List},     {"new", New},       {"add", Add},       {"import", Import},
-        {"show", Show},     {"set", Set},       {"create", Create}, {"upload", Upload},
-        {"rename", Rename}, {"delete", Delete}, {"backup", Backup}, {"rotate", Rotate},
-        {"flip", Flip},
+        {"list", List},       {"new", New},       {"add", Add},       {"import", Import},
+        {"show", Show},       {"set", Set},       {"create", Create}, {"upload", Upload},
+        {"publish", Publish}, {"rename", Rename}, {"delete", Delete}, {"backup", Backup},
+        {"rotate", Rotate},   {"flip", Flip},
     };
     CliSession session(line.DataFolder, io.Err, io.Terminal);
     return commands.at(line.Command)(session, line, io);

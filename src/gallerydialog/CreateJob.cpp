@@ -17,9 +17,11 @@ void CreateJob::Run(const std::function<void(int percent)>& progress) {
         inputs.Progress = progress;
         inputs.Confirm = [this](const std::string&) { return In_.WriteAmongOtherFiles; };
         inputs.Cancelled = [this] { return CancelRequested(); };
+        inputs.Everything = In_.Everything;
         CreateRun run(std::move(inputs));
         LeftOut_ = run.Run();
         Warnings_ = run.Warnings();
+        Made_ = run.Counts();
         Result_ = Outcome::Done;
     } catch (const ECreateCancelled&) {
         Result_ = Outcome::Cancelled;
@@ -27,6 +29,22 @@ void CreateJob::Run(const std::function<void(int percent)>& progress) {
         Result_ = Outcome::Failed;
         Problem_ = e.what();
     }
+}
+
+std::vector<std::string> CreateJob::Notes(const Translator& texts) const {
+    std::vector<std::string> notes;
+    std::string leftOut;
+    for (const auto& line : LeftOut_)
+        leftOut += "\n" + texts.TranslateMessage(line);
+    if (!leftOut.empty())
+        notes.push_back(texts.LangText("Messages", "Some pictures were left out:") + leftOut);
+    std::string remarks;
+    for (const auto& line : Warnings_)
+        remarks += "\n" + line;
+    if (!remarks.empty())
+        notes.push_back(texts.LangText("Messages", "The pages were written with these remarks:") +
+                        remarks);
+    return notes;
 }
 
 std::filesystem::path CreateJob::IndexPage() const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "BackgroundJob.h"
+#include "CreateRun.h"
 #include "GallerySettings.h"
 #include "MegaIni.h"
+#include "TranslationScript.h"
 
 #include <filesystem>
 #include <string>
@@ -25,6 +27,8 @@ public:
         std::filesystem::path DataFolder;
         // The user agreed to write into a folder of files Picturon did not write.
         bool WriteAmongOtherFiles = false;
+        // Every picture made anew ("Make everything again").
+        bool Everything = false;
     };
 
     enum class Outcome { Running, Done, Cancelled, Failed };
@@ -41,6 +45,11 @@ public:
     const std::vector<std::string>& LeftOut() const { return LeftOut_; }
     // What the pages warn about.
     const std::vector<std::string>& Warnings() const { return Warnings_; }
+    // What the run made, once it has ended well.
+    const CreateRun::Made& Counts() const { return Made_; }
+    // What the user is told after a run that ended well: the pictures left out and the
+    // pages' remarks, one message each, translated.
+    std::vector<std::string> Notes(const Translator& texts) const;
     // The index page of the first language written.
     std::filesystem::path IndexPage() const;
 
@@ -49,6 +58,7 @@ private:
     Outcome Result_ = Outcome::Running;
     std::string Problem_;
     std::vector<std::string> LeftOut_, Warnings_;
+    CreateRun::Made Made_;
 };
 
 } // namespace picturon

@@ -2,7 +2,9 @@
 
 #include "CreateRun.h"
 #include "Errors.h"
+#include "FingerprintQuestion.h"
 #include "NumberFields.h"
+#include "OutputManifest.h"
 #include "PictureFile.h"
 #include "SystemColors.h"
 
@@ -38,6 +40,14 @@ std::string Replaced(std::string text, std::string_view placeholder, const std::
 
 } // namespace
 
+GalleryDialog::GalleryDialog(Services services, Folders folders, int pageCount)
+    : S_(services), F_(std::move(folders)), PageCount_(pageCount),
+      Publish_(
+          {S_.View, S_.Ask, S_.Texts, [this](int percent) { S_.View.SetUploadProgress(percent); },
+           // What a run wrote may have made the target a site to upload from.
+           [this] { TargetChanged(Target_); }, [this](const ServerTrust& pins) { Pins_ = pins; },
+           [this](const fs::path& file) { S_.View.OpenDocument(file); }}) {}
+
 void GalleryDialog::FormCreate() {
     S_.View.ShowSettingsPage("pnlTranslations", "");
     Frames_ = ListFrames(F_.Resources / "Frames");
@@ -63,6 +73,7 @@ void GalleryDialog::ReadSettings() {
     S_.View.ShowSettings(s);
     AskPassword(s.Password);
     Pins_ = {&DefaultUploadProtocol(), s.CertificateFingerprint, s.HostKeyFingerprint};
+    Server_ = s.Server;
     TargetChanged(s.TargetDirectory);
     FrameChoiceClick(s.PictureFrame);
     const auto frame = std::find(Frames_.begin(), Frames_.end(), ChooseFrame(Frames_, s.FrameName));
@@ -130,6 +141,16 @@ void GalleryDialog::MenuButtonClick(const std::string& button) {
 
 void GalleryDialog::TargetChanged(const std::string& target) {
     Target_ = target;
+    try {
+        TargetHoldsSite_ = !target.empty() && ReadOutputManifest(target).has_value();
+    } catch (const std::exception&) {
+        TargetHoldsSite_ = false; // unreadable: nothing Picturon could send from there
+    }
+    UpdateButtons();
+}
+
+void GalleryDialog::ServerChanged(const std::string& server) {
+    Server_ = server;
     UpdateButtons();
 }
 
@@ -182,9 +203,7 @@ void GalleryDialog::OpenBackgroundPictureClick() {
     S_.View.ShowBackgroundPicture(picture);
 }
 
-void GalleryDialog::CreateStartClick() {
-    if (Working())
-        return;
+std::optional<CreateJob::Inputs> GalleryDialog::CreateInputs() {
     const GallerySettings s = S_.View.FieldSettings();
     if (const auto bad = FirstBadNumberField(s)) {
         const std::string key = bad->Highest == 100
@@ -192,10 +211,10 @@ void GalleryDialog::CreateStartClick() {
                                     : "Please enter a whole number from 1 to 65500 for \"%s\".";
         S_.Ask.Inform(Replaced(Message(key), "%s", S_.Texts.LangText("Captions", bad->Caption)),
                       ErrorCaption());
-        return;
+        return std::nullopt;
     }
     if (s.TargetDirectory.empty())
-        return;
+        return std::nullopt;
     bool amongOtherFiles = false;
     if (CreateRun::NeedsConfirmation(s.TargetDirectory)) {
         if (!S_.Ask.Confirm(Replaced(Message("The folder \"%s\" holds files that Picturon did not "
@@ -203,15 +222,44 @@ void GalleryDialog::CreateStartClick() {
                                              "with the gallery's own names are replaced; nothing "
                                              "else is changed or removed."),
                                      "%s", s.TargetDirectory)))
-            return;
+            return std::nullopt;
         amongOtherFiles = true;
     }
-    PreviewCreated_ = s.Autostart;
-    Create_ = std::make_shared<CreateJob>(
-        CreateJob::Inputs{S_.State.GalleryDb().Path(), S_.State.GalleryId, S_.State.GalleryIni, s,
-                          PageCount_, F_.Resources, F_.HomeFolder, F_.DataFolder, amongOtherFiles});
+    return CreateJob::Inputs{S_.State.GalleryDb().Path(),
+                             S_.State.GalleryId,
+                             S_.State.GalleryIni,
+                             s,
+                             PageCount_,
+                             F_.Resources,
+                             F_.HomeFolder,
+                             F_.DataFolder,
+                             amongOtherFiles,
+                             S_.View.MakeEverything()};
+}
+
+void GalleryDialog::CreateStartClick() {
+    if (Working())
+        return;
+    auto inputs = CreateInputs();
+    if (!inputs)
+        return;
+    PreviewCreated_ = inputs->Settings.Autostart;
+    Create_ = std::make_shared<CreateJob>(std::move(*inputs));
     Start(Create_, Creating_, &GalleryDialogView::SetCreateProgress,
           &GalleryDialog::CreateFinished);
+}
+
+void GalleryDialog::PublishClick() {
+    if (Working() || Target_.empty() || Server_.empty())
+        return;
+    auto inputs = CreateInputs();
+    if (!inputs)
+        return;
+    UploadRequest request =
+        TransferRequestFor(WithPins(inputs->Settings), inputs->Settings.TargetDirectory, F_.FtpLog,
+                           S_.View.ShowLogAfterTransfer());
+    request.SendEverything = S_.View.SendEverything();
+    Publish_.Start(std::move(*inputs), std::move(request));
 }
 
 void GalleryDialog::Start(std::shared_ptr<BackgroundJob> job, bool& running,
@@ -233,26 +281,12 @@ void GalleryDialog::CreateCancelClick() {
 void GalleryDialog::CreateFinished() {
     const std::shared_ptr<CreateJob> job = std::move(Create_);
     Creating_ = false;
-    if (job->Result() == CreateJob::Outcome::Done) {
-        Created_ = true;
-        CreatedFolder_ = job->IndexPage().parent_path();
-    }
-    UpdateButtons();
+    TargetChanged(Target_);
     switch (job->Result()) {
     case CreateJob::Outcome::Done: {
         S_.View.SetCreateProgress(100);
-        std::string leftOut;
-        for (const auto& line : job->LeftOut()) {
-            leftOut += '\n';
-            leftOut += S_.Texts.TranslateMessage(line);
-        }
-        if (!leftOut.empty())
-            S_.Ask.Inform(Message("Some pictures were left out:") + leftOut, "");
-        std::string remarks;
-        for (const auto& line : job->Warnings())
-            remarks += "\n" + line;
-        if (!remarks.empty())
-            S_.Ask.Inform(Message("The pages were written with these remarks:") + remarks, "");
+        for (const auto& note : job->Notes(S_.Texts))
+            S_.Ask.Inform(note, "");
         if (PreviewCreated_)
             S_.View.OpenDocument(job->IndexPage());
         break;
@@ -271,10 +305,9 @@ void GalleryDialog::CreateFinished() {
 }
 
 void GalleryDialog::FtpStartClick() {
-    if (Working() || !Created_)
+    if (Working() || !TargetHoldsSite_)
         return;
-    // The folder the run wrote, whatever the target field says by now.
-    UploadRequest request = TransferRequestFor(WithPins(S_.View.FieldSettings()), CreatedFolder_,
+    UploadRequest request = TransferRequestFor(WithPins(S_.View.FieldSettings()), Target_,
                                                F_.FtpLog, S_.View.ShowLogAfterTransfer());
     request.SendEverything = S_.View.SendEverything();
     Upload_ = std::make_shared<UploadJob>(std::move(request), S_.Texts);
@@ -285,6 +318,7 @@ void GalleryDialog::FtpStartClick() {
 void GalleryDialog::FtpCancelClick() {
     if (Upload_)
         Upload_->Cancel();
+    Publish_.Cancel();
 }
 
 void GalleryDialog::UploadFinished() {
@@ -293,9 +327,7 @@ void GalleryDialog::UploadFinished() {
     UpdateButtons();
     const UploadResult& result = job->Result();
     S_.View.ShowUploadCounts(result.Report.Counts);
-    if (!result.UntrustedFingerprint.empty() && !result.HostKeyChanged &&
-        S_.Ask.ConfirmDefaultNo(S_.Texts.TranslateMessage(result.Problem) + "\n\n" +
-                                Message("Accept it for this gallery and upload again?"))) {
+    if (AcceptShownFingerprint(result, S_.Ask, S_.Texts)) {
         Pins_.Protocol = job->Request().Trust.Protocol;
         AcceptFingerprint(Pins_, result.UntrustedFingerprint);
         FtpStartClick();
@@ -310,9 +342,23 @@ void GalleryDialog::UpdateButtons() {
     const bool idle = !Working();
     b.CreateStart = idle && !Target_.empty();
     b.CreateCancel = Creating_;
-    b.FtpStart = idle && Created_;
-    b.FtpCancel = Uploading_;
+    b.FtpStart = idle && TargetHoldsSite_;
+    b.FtpCancel = Uploading_ || Publish_.Running();
+    b.Publish = idle && !Target_.empty() && !Server_.empty();
     b.Back = idle;
+    // Each disabled button says why, the first thing to do first.
+    const std::string busy = Message("Wait until the work under way has ended.");
+    const std::string noTarget = Message("Choose the target folder on the Create page first.");
+    if (!b.CreateStart)
+        b.CreateStartHint = idle ? noTarget : busy;
+    if (!b.FtpStart)
+        b.FtpStartHint =
+            idle ? Message("Create the gallery first: the target folder holds no gallery yet.")
+                 : busy;
+    if (!b.Publish)
+        b.PublishHint = !idle             ? busy
+                        : Target_.empty() ? noTarget
+                                          : Message("Set the server on the FTP page first.");
     S_.View.SetButtons(b);
 }
 

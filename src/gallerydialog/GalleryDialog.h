@@ -6,6 +6,7 @@
 #include "GalleryDialogView.h"
 #include "PasswordKeeper.h"
 #include "Prompter.h"
+#include "Publisher.h"
 #include "TranslationScript.h"
 #include "UploadJob.h"
 
@@ -38,8 +39,7 @@ public:
         std::filesystem::path FtpLog;
     };
 
-    GalleryDialog(Services services, Folders folders, int pageCount)
-        : S_(services), F_(std::move(folders)), PageCount_(pageCount) {}
+    GalleryDialog(Services services, Folders folders, int pageCount);
     ~GalleryDialog();
     GalleryDialog(const GalleryDialog&) = delete;
     GalleryDialog& operator=(const GalleryDialog&) = delete;
@@ -55,6 +55,7 @@ public:
     // A menu button: btnColors shows pnlColors, titled with the button's caption.
     void MenuButtonClick(const std::string& button);
     void TargetChanged(const std::string& target);
+    void ServerChanged(const std::string& server);
     void FrameChoiceClick(int frame);
     // Loads and arranges the preview of the listed frame; raises when a piece cannot be
     // read, after showing those read before it.
@@ -64,9 +65,12 @@ public:
     void CreateStartClick();
     void CreateCancelClick();
     void FtpStartClick();
+    // Cancels the upload or the publish under way.
     void FtpCancelClick();
+    // Creates what changed and uploads it, in one step on the FTP page's gauge.
+    void PublishClick();
 
-    bool Working() const { return Creating_ || Uploading_; }
+    bool Working() const { return Creating_ || Uploading_ || Publish_.Running(); }
     const std::vector<std::string>& Frames() const { return Frames_; }
 
 private:
@@ -77,6 +81,9 @@ private:
     void AskPassword(const std::string& fromSettingsText);
     void KeepPassword(const std::string& typed);
     void UpdateButtons();
+    // The create run of the fields' settings; none when a field is refused or the user
+    // would not write among other files (both said to the user).
+    std::optional<CreateJob::Inputs> CreateInputs();
     // Runs the job off the interface thread with its progress on its gauge.
     void Start(std::shared_ptr<BackgroundJob> job, bool& running,
                void (GalleryDialogView::*showProgress)(int), void (GalleryDialog::*finished)());
@@ -98,8 +105,9 @@ private:
     std::shared_ptr<CreateJob> Create_;
     std::shared_ptr<UploadJob> Upload_;
     bool Creating_ = false, Uploading_ = false;
-    bool Created_ = false; // a run of this opening ended well: the upload may start
-    std::filesystem::path CreatedFolder_;
+    std::string Server_;
+    bool TargetHoldsSite_ = false; // the target folder holds a gallery Picturon created
+    Publisher Publish_;
     bool PreviewCreated_ = false;
     ServerTrust Pins_;
     // The password field of this opening, shared with the keyring's answer, which may come

@@ -23,6 +23,9 @@ struct GalleryDialogButtons {
     bool CreateStart = false, CreateCancel = false;
     bool FtpStart = false, FtpCancel = false;
     bool Back = true;
+    bool Publish = false; // its Cancel is the FTP page's
+    // Why a button cannot be pressed, shown as its hint; empty while it can.
+    std::string CreateStartHint, FtpStartHint, PublishHint;
     friend bool operator==(const GalleryDialogButtons&, const GalleryDialogButtons&) = default;
 };
 
@@ -46,6 +49,8 @@ public:
     virtual bool ShowLogAfterTransfer() const = 0;
     // The upload's "Send everything" box: also the files the server holds already.
     virtual bool SendEverything() const { return false; }
+    // The Create page's "Make everything again" box: every picture made anew.
+    virtual bool MakeEverything() const { return false; }
     // "3 sent, 226 unchanged, 1 removed" after an upload that reached its end, else empty.
     virtual void ShowUploadCounts(const std::string& counts) { static_cast<void>(counts); }
 

@@ -101,6 +101,10 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     static_cast<QBoxLayout*>(ProgressBox->layout())->setDirection(QBoxLayout::LeftToRight);
     ProgressBox->layout()->addWidget(CancelAdd);
     CancelAdd->hide();
+    CancelPublish = controls.Add(new QPushButton("Cancel", ProgressBox), "btnCancelPublish",
+                                 ControlKind::Button);
+    ProgressBox->layout()->addWidget(CancelPublish);
+    CancelPublish->hide();
     ProgressBox->setFixedHeight(40);
     Left->OnResize = [this] {
         ProgressBox->setGeometry(0, Left->height() - ProgressBox->height(), Left->width(),
@@ -212,6 +216,9 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     RunGallery = controls.Add(new QPushButton("&Generate gallery", PicButtons), "btnRunGallery",
                               ControlKind::Button);
     RunGallery->setToolTip("Generate gallery");
+    Publish =
+        controls.Add(new QPushButton("&Publish", PicButtons), "btnPublish", ControlKind::Button);
+    Publish->setToolTip("Create what changed and upload it");
     auto* grid = new QVBoxLayout(PicButtons);
     grid->setContentsMargins(0, 0, 0, 0);
     const std::array<std::array<QToolButton*, 2>, 5> pairs = {{{OpenPic, DelPic},
@@ -230,6 +237,7 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     }
     grid->addWidget(pages);
     grid->addWidget(RunGallery);
+    grid->addWidget(Publish);
     Right->OnResize = [this] { CentreInParent(PicButtons); };
     FitButtons();
     SetButtons(EditorButtons{});
@@ -274,6 +282,13 @@ void EditorPage::Connect(Editor& editor, std::function<void(const std::string&)>
             const int pages = Editor_->PrepareGenerate();
             if (OpenGallerySettings)
                 OpenGallerySettings(pages);
+        });
+    });
+    connect(Publish, &QPushButton::clicked, this, [this] {
+        Act([&] {
+            const int pages = Editor_->PrepareGenerate();
+            if (PublishGallery)
+                PublishGallery(pages);
         });
     });
     const auto changed = [this] {
@@ -422,6 +437,7 @@ void EditorPage::SetButtons(const EditorButtons& b) {
     FlipVertical->setEnabled(b.FlipVertical);
     PastePic->setEnabled(b.PastePic);
     RunGallery->setEnabled(b.RunGallery);
+    Publish->setEnabled(b.RunGallery && !CancelPublish->isVisible());
     AddPage->setEnabled(b.AddPage);
     RemovePage->setEnabled(b.RemovePage);
     SavePicAttr->setEnabled(b.SavePicAttr);
@@ -430,6 +446,11 @@ void EditorPage::SetButtons(const EditorButtons& b) {
          {static_cast<QWidget*>(Title1), static_cast<QWidget*>(Title2),
           static_cast<QWidget*>(Description1), static_cast<QWidget*>(Description2)})
         field->setEnabled(b.Texts);
+}
+
+void EditorPage::ShowPublishing(bool running) {
+    CancelPublish->setVisible(running);
+    Publish->setEnabled(!running && RunGallery->isEnabled());
 }
 
 void EditorPage::ShowLanguageNames(const std::string& language1, const std::string& language2) {
@@ -441,7 +462,7 @@ void EditorPage::ShowLanguageNames(const std::string& language1, const std::stri
 }
 
 void EditorPage::FitButtons() {
-    const int width = std::max(104, RunGallery->sizeHint().width());
+    const int width = std::max({104, RunGallery->sizeHint().width(), Publish->sizeHint().width()});
     PicButtons->setFixedSize(width, PicButtons->sizeHint().height());
     Right->setFixedWidth(width + 8);
     CentreInParent(PicButtons);

@@ -83,6 +83,13 @@ public:
         *FlipVertical, *SavePicAttr, *AddPage, *RemovePage;
     std::array<QToolButton*, 7> PageButtons{}; // 1 to 6
     QPushButton* RunGallery;
+    // Creates what changed and uploads it; its Cancel shows beside the gauge meanwhile.
+    QPushButton* Publish;
+    QPushButton* CancelPublish = nullptr;
+    // Publishes the gallery for the editor's page count, once the texts are stored.
+    std::function<void(int pageCount)> PublishGallery;
+    // Shows the publish under way, or its end.
+    void ShowPublishing(bool running);
     QProgressBar* ImportProgress = nullptr; // the options page's gauge
     // Opens the gallery settings dialog for the editor's page count, once "Generate
     // gallery" has stored the texts.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -29,6 +30,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace picturon::ui {
@@ -121,6 +123,11 @@ MainWindow::MainWindow(RunFolders folders)
         },
         [this](const std::function<void()>& action) { Guard(action); });
     EditorPage_->OpenGallerySettings = [this](int pages) { OpenGallerySettings(pages); };
+    EditorPage_->PublishGallery = [this](int pages) { PublishGallery(pages); };
+    connect(EditorPage_->CancelPublish, &QPushButton::clicked, this, [this] {
+        if (Publishing_)
+            Publishing_->CancelClick();
+    });
     Adding_ = std::make_unique<AddPicturesRunner>(
         *Editor_, Texts_,
         AddPicturesRunner::Widgets{EditorPage_->Progress,
@@ -404,6 +411,22 @@ void MainWindow::OpenGallerySettings(int pageCount) {
         {State_, Run_->Projects(), Texts_, Passwords_, Run_->DialogOptions()},
         {Resources_, folders.DataFolder(), Home_, folders.FtpLogPath()}, pageCount, this);
     dialog.exec();
+}
+
+void MainWindow::PublishGallery(int pageCount) {
+    if (!Publishing_) {
+        const DataFolders& folders = Run_->Folders().value();
+        Publishing_ = std::make_unique<EditorPublish>(
+            EditorPublish::Services{
+                State_, Run_->Projects(), Ask_, Texts_, Passwords_, PublishJobs_,
+                [this](int percent) { EditorPage_->SetProgress(percent); },
+                [this] { EditorPage_->ShowPublishing(Publishing_ && Publishing_->Running()); },
+                [](const std::filesystem::path& file) {
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+                }},
+            GalleryDialog::Folders{Resources_, folders.DataFolder(), Home_, folders.FtpLogPath()});
+    }
+    Publishing_->PublishClick(pageCount);
 }
 
 void MainWindow::ImportDataFile() {

@@ -3,6 +3,7 @@
 #include "AppRun.h"
 #include "Editor.h"
 #include "EditorPage.h"
+#include "EditorPublish.h"
 #include "GalleriesPage.h"
 #include "MessageDialogs.h"
 #include "OptionsPage.h"
@@ -11,8 +12,8 @@
 #include "SplashScreen.h"
 #include "WidgetTranslation.h"
 #include "about/AboutPage.h"
-#include "help/HelpPage.h"
 #include "common/JobThread.h"
+#include "help/HelpPage.h"
 
 #include <QWidget>
 #include <array>
@@ -99,6 +100,8 @@ public:
     HelpPage& Help() { return *Help_; }
     AboutPage& About() { return *About_; }
     PasswordKeeper& Passwords() { return Passwords_; }
+    // The editor page's publish, once its button was first pressed.
+    EditorPublish* Publishing() { return Publishing_.get(); }
     QToolButton* MenuButton(int index) const { return MenuButtons_[index]; }
 
 protected:
@@ -118,6 +121,8 @@ private:
     void ImportDataFile();
     // The gallery settings dialog, shown until the user leaves it.
     void OpenGallerySettings(int pageCount);
+    // The editor page's Publish: creates what changed and uploads it, off the window's thread.
+    void PublishGallery(int pageCount);
     // Runs a user action; an error it raises is shown to the user.
     void Guard(const std::function<void()>& action);
     // Closing waits for passwords still on their way to the keyring, until they are there
@@ -157,6 +162,10 @@ private:
     // Adds pictures and imports gallery data files off the interface thread; ends
     // before the editor does.
     std::unique_ptr<AddPicturesRunner> Adding_;
+    std::unique_ptr<EditorPublish> Publishing_;
+    // The editor page's publish off the interface thread; cancelled and waited for before
+    // the rest goes.
+    JobThread PublishJobs_{this};
 };
 
 } // namespace picturon::ui

@@ -158,6 +158,48 @@ TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
     Ok({"upload", "Trip", "--password-stdin"}, server.Password + "\n");
 }
 
+TEST_F(CliTest, PublishCreatesThenSendsWhatChangedAndEndsWithWhatItDid) {
+    fs::create_directories(dir / "server");
+    FtpServer server(dir / "server", "me", "s3cret");
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48), Photo("Dune.jpg", 48, 64)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "User", server.User});
+    const auto publish = [&](std::vector<std::string> more = {}) {
+        more.insert(more.begin(), {"publish", "Trip", "--password-stdin"});
+        const Result result = Cli(more, server.Password + "\n");
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        const std::string& out = result.Out;
+        return out.substr(out.rfind('\n', out.size() - 2) + 1);
+    };
+
+    // Two pages (one per language), two pictures and the files that go with them.
+    EXPECT_EQ(publish(), "2 pages and 2 pictures made, 9 files sent\n");
+    EXPECT_TRUE(fs::exists(dir / "server/index2.html"));
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/page1/Image2.jpg"),
+              fixtures::ReadBytes(dir / "site/page1/Image2.jpg"));
+
+    // A title of language 1 is on its page only.
+    Ok({"set", "Trip", "Pic1", "Title1", "Old harbour"});
+    const std::string changed = publish();
+    EXPECT_TRUE(changed.starts_with("1 page and ")) << changed;
+    EXPECT_TRUE(changed.ends_with(" made, 1 file sent\n")) << changed;
+    EXPECT_NE(fixtures::ReadBytes(dir / "server/index.html").find("Old harbour"),
+              std::string::npos);
+
+    EXPECT_EQ(publish({"--all"}), "0 pages and 2 pictures made, 9 files sent\n");
+
+    // A create that fails sends nothing and fails the command.
+    Ok({"set", "Trip", "Pic1", "Title1", "Never sent"});
+    fixtures::WriteBytes(dir / "file", "not a folder");
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "file").string()});
+    const Result failed = Cli({"publish", "Trip", "--password-stdin"}, server.Password + "\n");
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Out, "");
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/index.html").find("Never sent"), std::string::npos);
+}
+
 // Opening a gallery shows its first picture's texts; a set must not be overwritten by them.
 TEST_F(CliTest, SetStoresEveryKeyAndNeverThePasswordInClear) {
     SecretServiceSession::Shared();
@@ -339,7 +381,8 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
         std::string message; // a part of the one line
     };
     const Case cases[] = {
-        {{"publish", "Trip"}, 2, "unknown command \"publish\""},
+        {{"publsh", "Trip"}, 2, "unknown command \"publsh\""},
+        {{"publish", "Trip"}, 1, "has no FTP server"},
         {{"list", "--fast"}, 2, "unknown option --fast for list"},
         {{"add", "Trip"}, 2, "add needs GALLERY FILE..."},
         {{"add", "Trip", "--at", "73", (dir / "Harbour.jpg").string()}, 2, "from 1 to 72"},

@@ -3,13 +3,18 @@
 #include "GalleryDialog.h"
 
 #include "AppState.h"
+#include "EditorPublish.h"
 #include "FakePrompter.h"
 #include "FtpServer.h"
 #include "NumberFields.h"
+#include "OutputManifest.h"
 #include "PublishHarness.h"
 #include "QueuedJobs.h"
 #include "SecureServers.h"
+#include "UploadManifest.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -76,7 +81,11 @@ struct RecordingView : GalleryDialogView {
     }
     void SetButtons(const GalleryDialogButtons& buttons) override { Buttons = buttons; }
     void SetCreateProgress(int percent) override { CreateProgress = percent; }
-    void SetUploadProgress(int) override {}
+    void SetUploadProgress(int percent) override {
+        if (OnUploadProgress)
+            OnUploadProgress(percent);
+    }
+    std::function<void(int)> OnUploadProgress;
     std::optional<std::int32_t> ChooseColor(std::int32_t initial) override {
         ColorsOffered.push_back(initial);
         return ColorAnswer;
@@ -98,6 +107,11 @@ struct RecordingView : GalleryDialogView {
         job();
     }
 };
+
+// Which buttons can be pressed: create Start and Cancel, FTP Start and Cancel, Back, Publish.
+std::array<bool, 6> Enabled(const GalleryDialogButtons& b) {
+    return {b.CreateStart, b.CreateCancel, b.FtpStart, b.FtpCancel, b.Back, b.Publish};
+}
 
 // Stores the settings document as the main window's gallery operations do.
 struct StoringGallery : GalleryActions {
@@ -160,7 +174,7 @@ TEST_F(GalleryDialogTest, OpensOnTheFirstPageAndEachMenuButtonShowsItsOwn) {
     ASSERT_FALSE(view.Frames.empty());
     EXPECT_EQ(view.SelectedFrame, 0);
     EXPECT_EQ(view.Places[1].Left, view.Places[0].Left + view.Pieces[0].Width());
-    EXPECT_EQ(view.Buttons, (GalleryDialogButtons{false, false, false, false, true}));
+    EXPECT_EQ(Enabled(view.Buttons), (std::array{false, false, false, false, true, false}));
 
     const struct {
         const char *Button, *Panel, *Title;
@@ -248,12 +262,12 @@ TEST_F(GalleryDialogTest, ARunEnablesTheUploadReportsEachLeftOutPictureOnceAndOp
     view.Fields.Autostart = true;
     dialog.CreateStartClick();
     // While it runs: nothing else starts and the dialog stays open.
-    EXPECT_EQ(view.Buttons, (GalleryDialogButtons{false, true, false, false, false}));
+    EXPECT_EQ(Enabled(view.Buttons), (std::array{false, true, false, false, false, false}));
     EXPECT_FALSE(dialog.FormClose());
     dialog.FtpStartClick();
     view.RunJob();
     EXPECT_FALSE(view.PendingJob); // the upload did not start meanwhile
-    EXPECT_EQ(view.Buttons, (GalleryDialogButtons{true, false, true, false, true}));
+    EXPECT_EQ(Enabled(view.Buttons), (std::array{true, false, true, false, true, false}));
     EXPECT_EQ(view.CreateProgress, 100);
     EXPECT_TRUE(fs::exists(Site() / "index2.html"));
     EXPECT_EQ(view.Opened, std::vector<fs::path>{Site() / "index.html"});
@@ -429,4 +443,163 @@ TEST_F(GalleryDialogTest, ABrokenFrameIsReportedAndTheRestOfTheDialogIsPrepared)
     EXPECT_EQ(view.Pieces[1].Width(), 0);
     EXPECT_EQ(view.Title, "Translations");
     EXPECT_EQ(view.Captions["lblLangWord2"], "Sprache");
+}
+
+TEST_F(GalleryDialogTest, StartAndPublishAreEnabledByWhatTheFieldsAndTheFolderHoldAndSayWhyNot) {
+    fixtures::WriteBytes(Site() / OutputManifestName, std::string(OutputManifestHeader) + "\n");
+    fs::create_directories(dir / "empty");
+    const std::string createFirst =
+        "Create the gallery first: the target folder holds no gallery yet.";
+    const std::string chooseTarget = "Choose the target folder on the Create page first.";
+    const struct {
+        std::string Target, Server;
+        bool FtpStart, Publish;
+        std::string FtpStartHint, PublishHint;
+    } cases[] = {
+        {"", "", false, false, createFirst, chooseTarget},
+        {"", "ftp.example.org", false, false, createFirst, chooseTarget},
+        {(dir / "empty").string(), "", false, false, createFirst,
+         "Set the server on the FTP page first."},
+        {(dir / "empty").string(), "ftp.example.org", false, true, createFirst, ""},
+        {Site().string(), "", true, false, "", "Set the server on the FTP page first."},
+        {Site().string(), "ftp.example.org", true, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target + " " + c.Server);
+        // As the dialog opens with these settings, and as they are typed.
+        state.GalleryIni.WriteString("Gallery", "Target directory", c.Target);
+        state.GalleryIni.WriteString("FTP", "Server", c.Server);
+        GalleryDialog& dialog = Open();
+        for (int typed = 0; typed < 2; ++typed) {
+            EXPECT_EQ(view.Buttons.FtpStart, c.FtpStart);
+            EXPECT_EQ(view.Buttons.Publish, c.Publish);
+            EXPECT_EQ(view.Buttons.FtpStartHint, c.FtpStartHint);
+            EXPECT_EQ(view.Buttons.PublishHint, c.PublishHint);
+            EXPECT_EQ(view.Buttons.CreateStartHint, c.Target.empty() ? chooseTarget : "");
+            dialog.TargetChanged("");
+            dialog.ServerChanged("");
+            dialog.TargetChanged(c.Target);
+            dialog.ServerChanged(c.Server);
+        }
+    }
+    // While one runs, nothing else starts, and the hints say so.
+    Target(*rules, Site().string());
+    rules->CreateStartClick();
+    EXPECT_EQ(view.Buttons.PublishHint, "Wait until the work under way has ended.");
+    EXPECT_EQ(view.Buttons.FtpStartHint, "Wait until the work under way has ended.");
+}
+
+class PublishTest : public GalleryDialogTest {
+protected:
+    PublishTest() {
+        state.GalleryIni.WriteString("Gallery", "Target directory", Site().string());
+        state.GalleryIni.WriteString("FTP", "Server", server.Address());
+        state.GalleryIni.WriteString("FTP", "User", server.User);
+        state.GalleryIni.WriteString("FTP", "Password", "czNjcmV0"); // Base64
+    }
+
+    // The gallery's files the server received so far (not the record of what it holds).
+    int Received() {
+        std::ifstream log(dir / "received");
+        int files = 0;
+        for (std::string line; std::getline(log, line);)
+            files += line.find(UploadManifestName) == std::string::npos;
+        return files;
+    }
+
+    bool serverFolder_ = fs::create_directories(dir / "server");
+    FtpServer server{dir / "server", "me", "s3cret", {{}, {}, dir / "received", 0}};
+};
+
+TEST_F(PublishTest, PublishSendsTheSiteAndThenOnlyWhatAChangedTitleChanged) {
+    GalleryDialog& dialog = Open();
+    EXPECT_TRUE(view.Buttons.Publish);
+    EXPECT_FALSE(view.Buttons.FtpStart);
+    int gauge = -1;
+    view.OnUploadProgress = [&](int percent) {
+        EXPECT_GE(percent, gauge);
+        gauge = percent;
+    };
+    dialog.PublishClick();
+    EXPECT_EQ(Enabled(view.Buttons), (std::array{false, false, false, true, false, false}));
+    view.RunJob();
+    EXPECT_EQ(gauge, 100);
+    EXPECT_EQ(Enabled(view.Buttons), (std::array{true, false, true, false, true, true}));
+    const int all = Received();
+    EXPECT_EQ(ask.asked, std::vector<std::string>{"inform: 2 pages and 2 pictures made, " +
+                                                  std::to_string(all) + " files sent"});
+    EXPECT_TRUE(fs::exists(dir / "server/page1/Image2.jpg"));
+
+    ask.asked.clear();
+    gauge = -1;
+    state.GalleryIni.WriteString("Pic2", "Title2", "Zweites");
+    dialog.PublishClick();
+    view.RunJob();
+    EXPECT_EQ(Received(), all + 1); // the page of language 2
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(ask.asked[0].starts_with("inform: 1 page and ")) << ask.asked[0];
+    EXPECT_TRUE(ask.asked[0].ends_with(" made, 1 file sent")) << ask.asked[0];
+    EXPECT_NE(fixtures::ReadBytes(dir / "server/index2.html").find("Zweites"), std::string::npos);
+}
+
+TEST_F(PublishTest, ARunThatFailsOrIsCancelledSendsNothing) {
+    GalleryDialog& dialog = Open();
+    // Cancel while the pictures are made.
+    view.OnUploadProgress = [&](int percent) {
+        if (percent > 0 && percent < 50)
+            dialog.FtpCancelClick();
+    };
+    dialog.PublishClick();
+    view.RunJob();
+    EXPECT_EQ(ask.asked, std::vector<std::string>{
+                             "inform: Publishing was cancelled before anything was sent."});
+    view.OnUploadProgress = nullptr;
+
+    ask.asked.clear();
+    fixtures::WriteBytes(dir / "file", "not a folder");
+    Target(dialog, (dir / "file").string());
+    dialog.PublishClick();
+    view.RunJob();
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(ask.asked[0].starts_with("inform: The gallery could not be created.\n\n"));
+    EXPECT_EQ(Received(), 0);
+    EXPECT_FALSE(fs::exists(dir / "server/index.html"));
+    EXPECT_TRUE(view.Buttons.Back);
+}
+
+TEST_F(PublishTest, TheEditorPublishesTheStoredSettingsWithTheKeyringsPassword) {
+    state.GalleryIni.WriteString("FTP", "Password", "");
+    keyring.Write(id, server.Password);
+    QueuedJobs jobs;
+    std::vector<int> gauge;
+    int changes = 0;
+    EditorPublish publish({state,
+                           gallery,
+                           ask,
+                           texts,
+                           passwords,
+                           jobs,
+                           [&](int percent) { gauge.push_back(percent); },
+                           [&] { ++changes; },
+                           {}},
+                          {PICTURON_SOURCE_DIR "/resources", dir / "data", dir / "home",
+                           dir / "data" / "FTPLog.txt"});
+    publish.PublishClick(1);
+    EXPECT_TRUE(publish.Running());
+    EXPECT_TRUE(jobs.Waiting.empty()); // until the keyring has answered
+    keyringCalls.RunAll();
+    ASSERT_TRUE(jobs.RunNext());
+    EXPECT_FALSE(publish.Running());
+    EXPECT_EQ(gauge.back(), 100);
+    EXPECT_EQ(changes, 3); // waiting, publishing, done
+    EXPECT_EQ(ask.asked, std::vector<std::string>{"inform: 2 pages and 2 pictures made, " +
+                                                  std::to_string(Received()) + " files sent"});
+    EXPECT_TRUE(fs::exists(dir / "server/index.html"));
+
+    // Without a server there is nothing to start: the user is told what to do.
+    ask.asked.clear();
+    state.GalleryIni.WriteString("FTP", "Server", "");
+    publish.PublishClick(1);
+    EXPECT_FALSE(publish.Running());
+    EXPECT_EQ(ask.asked, std::vector<std::string>{"inform: Set the server on the FTP page first."});
 }

@@ -58,7 +58,7 @@ TEST_F(HelpPageTest, TheManualOpensJumpsToTopicsFindsWordsAndPrints) {
         files << help.Files->item(i)->text();
     files.sort();
     EXPECT_EQ(files, (QStringList{"Picturon", "Picturon-Deutsch"}));
-    EXPECT_EQ(help.Topics->topLevelItemCount(), 11);
+    EXPECT_EQ(help.Topics->topLevelItemCount(), 12);
     EXPECT_TRUE(help.Text->toPlainText().startsWith("Picturon Help"));
 
     // A topic selects its heading, not the line of the contents, and puts it on top.

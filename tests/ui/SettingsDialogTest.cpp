@@ -318,6 +318,12 @@ TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
         EXPECT_EQ(p.FtpProgress->value(), 100);
         EXPECT_FALSE(p.FtpCancel->isEnabled());
     });
+    // Opened again, the site created before can be sent at once.
+    InDialog([&](GallerySettingsDialog& d) {
+        EXPECT_TRUE(d.Pages().FtpStart->isEnabled());
+        EXPECT_EQ(d.Pages().FtpStart->toolTip(), "");
+        EXPECT_TRUE(d.Pages().Publish->isEnabled());
+    });
     EXPECT_TRUE(fs::exists(dir / "server/htdocs/index.html"));
     EXPECT_TRUE(fs::exists(dir / "server/htdocs/page1/Image2.jpg"));
     EXPECT_FALSE(fs::exists(dir / "server/htdocsindex.html"));
@@ -419,7 +425,10 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
             if (captioned) {
                 EXPECT_TRUE(script.Value("frmGallery", name + ".Caption")) << name;
             }
-            if (!widget->toolTip().isEmpty()) {
+            // Start and Publish say why they are disabled, in messages of their own.
+            const bool saysWhy =
+                widget == p.CreateStart || widget == p.FtpStart || widget == p.Publish;
+            if (!widget->toolTip().isEmpty() && !saysWhy) {
                 EXPECT_TRUE(script.Value("frmGallery", name + ".Hint")) << name;
             }
         }

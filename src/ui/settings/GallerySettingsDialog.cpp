@@ -118,6 +118,8 @@ GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folde
     connect(Back_, &QPushButton::clicked, this, &QDialog::close);
     connect(p.LocalDirectory, &QLineEdit::textChanged, this,
             [&rules](const QString& text) { rules.TargetChanged(S(text)); });
+    connect(p.FtpServer, &QLineEdit::textChanged, this,
+            [&rules](const QString& text) { rules.ServerChanged(S(text)); });
     connect(p.UseFrame, &QButtonGroup::idClicked, this,
             [&rules](int frame) { rules.FrameChoiceClick(frame); });
     connect(p.FrameList, &QListWidget::currentRowChanged, this,
@@ -141,6 +143,8 @@ GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folde
     connect(p.FtpStart, &QPushButton::clicked, this,
             [this] { Guard([&] { Rules_->FtpStartClick(); }); });
     connect(p.FtpCancel, &QPushButton::clicked, this, [&rules] { rules.FtpCancelClick(); });
+    connect(p.Publish, &QPushButton::clicked, this,
+            [this] { Guard([&] { Rules_->PublishClick(); }); });
 
     Guard([&] { rules.FormCreate(); });
     FitMenu(menu, caption);
@@ -326,6 +330,10 @@ bool GallerySettingsDialog::SendEverything() const {
     return Pages_->SendEverything->isChecked();
 }
 
+bool GallerySettingsDialog::MakeEverything() const {
+    return Pages_->MakeEverything->isChecked();
+}
+
 void GallerySettingsDialog::ShowUploadCounts(const std::string& counts) {
     Pages_->FtpCounts->setText(Q(counts));
 }
@@ -395,7 +403,12 @@ void GallerySettingsDialog::SetButtons(const GalleryDialogButtons& b) {
     p.CreateCancel->setEnabled(b.CreateCancel);
     p.FtpStart->setEnabled(b.FtpStart);
     p.FtpCancel->setEnabled(b.FtpCancel);
+    p.Publish->setEnabled(b.Publish);
     Back_->setEnabled(b.Back);
+    // A disabled button says why; a disabled widget shows its hint all the same.
+    p.CreateStart->setToolTip(Q(b.CreateStartHint));
+    p.FtpStart->setToolTip(Q(b.FtpStartHint));
+    p.Publish->setToolTip(Q(b.PublishHint));
 }
 
 void GallerySettingsDialog::SetCreateProgress(int percent) {

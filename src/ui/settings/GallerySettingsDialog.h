@@ -60,6 +60,7 @@ public:
     void ShowPassword(const std::string& password) override;
     bool ShowLogAfterTransfer() const override;
     bool SendEverything() const override;
+    bool MakeEverything() const override;
     void ShowUploadCounts(const std::string& counts) override;
     void ShowFrameList(const std::vector<std::string>& frames) override;
     void SelectFrame(int index) override;

@@ -281,6 +281,8 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     createGrid->addWidget(c.Label("lblCreateStatus", "Status"), 3, 0, 1, 2);
     createGrid->addWidget(CreateProgress = c.Gauge("prbGallery"), 4, 0, 1, 2);
     auto* createButtons = new QHBoxLayout;
+    createButtons->addWidget(MakeEverything =
+                                 c.Check("chbMakeEverything", "Make everything again"));
     createButtons->addStretch();
     createButtons->addWidget(CreateStart = c.Button("btnCreateGallery", "Start"));
     createButtons->addWidget(CreateCancel = c.Button("btnCreateCancel", "Cancel"));
@@ -314,12 +316,13 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     QGroupBox* status = b.Group("gbxFTPStatus", "Status");
     Builder st = b.In(status);
     auto* statusGrid = new QGridLayout(status);
-    statusGrid->addWidget(FtpProgress = st.Gauge("gauFTP"), 0, 0, 1, 3);
+    statusGrid->addWidget(FtpProgress = st.Gauge("gauFTP"), 0, 0, 1, 4);
     statusGrid->addWidget(SendEverything = st.Check("chbSendEverything", "Send everything"), 1, 0);
     statusGrid->addWidget(FtpStart = st.Button("btnFTPStart", "Start"), 1, 1);
-    statusGrid->addWidget(FtpCancel = st.Button("btnFTPCancel", "Cancel"), 1, 2);
+    statusGrid->addWidget(Publish = st.Button("btnPublish", "Publish"), 1, 2);
+    statusGrid->addWidget(FtpCancel = st.Button("btnFTPCancel", "Cancel"), 1, 3);
     // What the last upload did, in the program's words: no caption to translate.
-    statusGrid->addWidget(FtpCounts = new QLabel(status), 2, 0, 1, 3);
+    statusGrid->addWidget(FtpCounts = new QLabel(status), 2, 0, 1, 4);
     statusGrid->setColumnStretch(0, 1);
     Column(page, {ftp, status});
 }

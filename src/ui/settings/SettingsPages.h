@@ -53,6 +53,7 @@ struct SettingsPages {
     QCheckBox* Autostart;
     QProgressBar* CreateProgress;
     QPushButton *CreateStart, *CreateCancel;
+    QCheckBox* MakeEverything; // every picture made anew
 
     QLineEdit *FtpServer, *FtpUser, *FtpPassword, *FtpDirectory;
     QCheckBox *Passive, *ShowFtpLog;
@@ -60,6 +61,7 @@ struct SettingsPages {
     QProgressBar* FtpProgress;
     QCheckBox* SendEverything;
     QPushButton *FtpStart, *FtpCancel;
+    QPushButton* Publish; // create what changed, then upload it
     QLabel* FtpCounts;
 };
 
