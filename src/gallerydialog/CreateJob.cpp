@@ -35,12 +35,12 @@ std::vector<std::string> CreateJob::Notes(const Translator& texts) const {
     std::vector<std::string> notes;
     std::string leftOut;
     for (const auto& line : LeftOut_)
-        leftOut += "\n" + texts.TranslateMessage(line);
+        leftOut.append("\n").append(texts.TranslateMessage(line));
     if (!leftOut.empty())
         notes.push_back(texts.LangText("Messages", "Some pictures were left out:") + leftOut);
     std::string remarks;
     for (const auto& line : Warnings_)
-        remarks += "\n" + line;
+        remarks.append("\n").append(line);
     if (!remarks.empty())
         notes.push_back(texts.LangText("Messages", "The pages were written with these remarks:") +
                         remarks);
