@@ -225,7 +225,8 @@ TEST_F(CliTest, SetStoresEveryKeyAndNeverThePasswordInClear) {
         SCOPED_TRACE("[" + key + "]");
         Ok({"set", "Trip", " FTP ", key, "secret" + key});
         picturon::TSQLiteDatabase db(dir / "data" / "Picturon.db");
-        const auto stored = db.Query("SELECT Settings FROM Project").AsBlob("Settings");
+        const auto project = db.Query("SELECT Settings FROM Project");
+        const auto stored = project.AsBlob("Settings");
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->find("secret"), std::string::npos) << *stored;
     }
