@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -21,6 +24,21 @@ using Clock = std::chrono::steady_clock;
 inline std::string Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The set's photos (.jpg) in folder, sorted; the program ends with a message when there
+// are none.
+inline std::vector<std::filesystem::path> PhotosIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> photos;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".jpg")
+            photos.push_back(entry.path());
+    std::sort(photos.begin(), photos.end());
+    if (photos.empty()) {
+        std::fprintf(stderr, "no photos in %s\n", folder.c_str());
+        std::exit(1);
+    }
+    return photos;
 }
 
 inline double Seconds(Clock::time_point since) {

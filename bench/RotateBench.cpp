@@ -67,15 +67,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path cli = fs::absolute(argv[2]);
-    std::vector<fs::path> set;
-    for (const auto& entry : fs::directory_iterator(argv[1]))
-        if (entry.path().extension() == ".jpg")
-            set.push_back(entry.path());
-    std::sort(set.begin(), set.end());
-    if (set.empty()) {
-        std::cerr << "no photos in " << argv[1] << "\n";
-        return 1;
-    }
+    const std::vector<fs::path> set = bench::PhotosIn(argv[1]);
     const fs::path work = fs::temp_directory_path() / "picturon-rotate-bench";
     fs::remove_all(work);
     fs::create_directories(work);

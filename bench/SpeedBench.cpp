@@ -82,15 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path cli = fs::absolute(argv[2]);
-    std::vector<fs::path> set;
-    for (const auto& entry : fs::directory_iterator(argv[1]))
-        if (entry.path().extension() == ".jpg")
-            set.push_back(entry.path());
-    std::sort(set.begin(), set.end());
-    if (set.empty()) {
-        std::cerr << "no photos in " << argv[1] << "\n";
-        return 1;
-    }
+    const std::vector<fs::path> set = bench::PhotosIn(argv[1]);
     // 72 pictures, the set's photos in turn; the largest for the single add.
     std::vector<fs::path> photos;
     for (std::size_t i = 0; photos.size() < 72; ++i)
