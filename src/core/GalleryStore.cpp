@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace picturon {
 
@@ -172,34 +173,46 @@ std::map<int, GalleryStore::PictureState> GalleryStore::PictureStates(std::strin
 
 std::optional<GalleryStore::DigestedPicture> GalleryStore::PictureWithDigest(std::string_view id,
                                                                              int num) {
-    const auto read = [&]() -> std::optional<DigestedPicture> {
-        auto table = Db_.Query("SELECT Pic, Thumb FROM Pics WHERE ProjectId = ? AND Num = ?",
-                               {id, std::int64_t{num}});
+    const bool kept = DigestsKept();
+    // The picture, its digest, and whether that digest is the one noted for it already.
+    const auto read = [&]() -> std::pair<std::optional<DigestedPicture>, bool> {
+        auto table = kept ? Db_.Query("SELECT p.Pic AS Pic, p.Thumb AS Thumb, d.Digest AS Noted "
+                                      "FROM Pics p LEFT JOIN PICDIGESTS d ON d.ProjectId = "
+                                      "p.ProjectId AND d.Num = p.Num WHERE p.ProjectId = ? AND "
+                                      "p.Num = ?",
+                                      {id, std::int64_t{num}})
+                          : Db_.Query("SELECT Pic, Thumb, NULL AS Noted FROM Pics WHERE "
+                                      "ProjectId = ? AND Num = ?",
+                                      {id, std::int64_t{num}});
         if (table.RowCount() == 0)
-            return std::nullopt;
+            return {std::nullopt, true};
         DigestedPicture picture{OptionalBlob(table, "Pic").value_or(std::string()),
                                 OptionalBlob(table, "Thumb").value_or(std::string()),
                                 {}};
-        if (!picture.Pic.empty())
-            picture.Digest = ContentDigest().AddField(picture.Pic).AddField(picture.Thumb).Hex();
-        return picture;
+        if (picture.Pic.empty())
+            return {std::move(picture), true};
+        picture.Digest = ContentDigest().AddField(picture.Pic).AddField(picture.Thumb).Hex();
+        const bool noted = table.AsText("Noted") == picture.Digest;
+        return {std::move(picture), noted};
     };
-    if (!DigestsKept())
-        return read();
+    // Most pictures were noted by an earlier run: nothing to write, no lock to take.
+    auto [picture, noted] = read();
+    if (!kept || noted)
+        return std::move(picture);
     try {
         TSQLiteTransaction transaction(Db_);
-        auto picture = read();
-        if (picture && !picture->Pic.empty())
+        auto again = read().first; // the bytes the digest is noted for, read in the transaction
+        if (again && !again->Pic.empty())
             Db_.Execute("INSERT OR REPLACE INTO PICDIGESTS(ProjectId, Num, Digest) VALUES(?, ?, ?)",
-                        {id, std::int64_t{num}, picture->Digest});
+                        {id, std::int64_t{num}, again->Digest});
         transaction.Commit();
-        return picture;
+        return again;
     } catch (const EDatabaseDamaged&) {
         throw;
     } catch (const std::exception&) {
         // A database this program may only read (or one busy for too long) still publishes;
         // the next run reads the picture again.
-        return read();
+        return std::move(picture);
     }
 }
 
