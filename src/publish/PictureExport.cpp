@@ -49,16 +49,22 @@ void PictureExport::Save(const TJPEGImage& picture, const std::string& file) con
 
 PictureExport::~PictureExport() = default;
 
+Rgb PictureExport::PagePadding() const {
+    return Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White;
+}
+
+Rgb PictureExport::ThumbPadding() const {
+    return ResolveColor(Settings_.LeftColor);
+}
+
 std::string PictureExport::Recipe(const std::string& pictureDigest) const {
     // Raised whenever the files made from the same inputs change.
     constexpr int FilesVersion = 1;
-    const Rgb pad = Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White;
-    const Rgb thumb = ResolveColor(Settings_.LeftColor);
     ContentDigest digest;
     digest.AddField(ProgramVersion).AddField(FilesVersion).AddField(Modern_ ? 1 : 0);
     for (const int value : {Quality_, SmallWidth_, SmallHeight_, BigWidth_, BigHeight_})
         digest.AddField(value);
-    for (const Rgb& color : {pad, thumb})
+    for (const Rgb& color : {PagePadding(), ThumbPadding()})
         digest.AddField((color.R << 16) | (color.G << 8) | color.B);
     return digest.AddField(pictureDigest).Hex();
 }
@@ -184,9 +190,7 @@ PictureExport::SlotFiles PictureExport::MakeSlotFiles(const SlotSource& source, 
             files.Big = picture.WithQuality(Quality_).SaveToBytes();
             FitJpeg(picture, picture, static_cast<unsigned>(SmallWidth_),
                     static_cast<unsigned>(SmallHeight_));
-            PadToBox(picture, SmallWidth_, SmallHeight_,
-                     Settings_.PictureFrame == 0 ? ResolveColor(Settings_.CenterColor) : White,
-                     false);
+            PadToBox(picture, SmallWidth_, SmallHeight_, PagePadding(), false);
             files.Page = picture.WithQuality(Quality_).SaveToBytes();
         }
         if (thumb) {
@@ -198,7 +202,7 @@ PictureExport::SlotFiles PictureExport::MakeSlotFiles(const SlotSource& source, 
                 full.LoadFromBytes(source.Pic);
                 FitJpeg(full, small, ThumbSize, ThumbSize);
             }
-            PadToBox(small, ThumbSize, ThumbSize, ResolveColor(Settings_.LeftColor), true);
+            PadToBox(small, ThumbSize, ThumbSize, ThumbPadding(), true);
             files.Thumb = small.WithQuality(Quality_).SaveToBytes();
         }
     } catch (const EImageError& e) {

@@ -90,6 +90,10 @@ private:
         bool Picture = false; // and the row a stored picture, handed to the workers
         std::string Digest;
     };
+    // The colours drawn around a page picture and a thumbnail smaller than their box; the
+    // recipe names the same ones the files are made with.
+    Rgb PagePadding() const;
+    Rgb ThumbPadding() const;
     // Everything that shapes the files of a picture with this digest.
     std::string Recipe(const std::string& pictureDigest) const;
     // The files of a slot, by kind: enlarged, page picture, then the thumbnail or the
