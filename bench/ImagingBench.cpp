@@ -59,6 +59,18 @@ void ShrinkTo800x600(benchmark::State& state) {
         benchmark::DoNotOptimize(ShrinkAreaAverage(FullRaster, size.Width, size.Height));
 }
 
+// The shrink a published picture gets: from the decoder's covering scale, a factor of
+// one to two.
+void ShrinkCoveringTo800x600(benchmark::State& state) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(Baseline);
+    const Size size = FitSize(jpeg.Width(), jpeg.Height(), 800, 600);
+    const Bitmap covering = jpeg.DecodeCovering(size.Width, size.Height);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShrinkAreaAverage(covering, size.Width, size.Height));
+    state.SetLabel(std::to_string(covering.Width()) + " x " + std::to_string(covering.Height()));
+}
+
 void Rotate90(benchmark::State& state) {
     for (auto _ : state) {
         Bitmap turned;
@@ -86,6 +98,7 @@ BENCHMARK(DecodeFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FitJpeg800x600)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FitJpeg48x48)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShrinkTo800x600)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShrinkCoveringTo800x600)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rotate90)->Unit(benchmark::kMillisecond);
 BENCHMARK(Flip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

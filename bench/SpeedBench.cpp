@@ -8,6 +8,8 @@
 //   the peak memory of publishing, against the size of the largest decoded photo.
 // Both jobs run with 1 thread and with all cores, the floors in 1 and 2 processes.
 //   speed_bench PHOTO_FOLDER PICTURON_CLI
+//   speed_bench --floor import|publish PROCESSES PHOTO_FOLDER
+//     only a floor, for timing it as a whole process beside a picturon-cli run.
 #include "BenchFiles.h"
 #include "Fit.h"
 #include "JpegCodec.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -74,19 +77,37 @@ double Floor(const std::vector<fs::path>& photos, int processes,
     return Seconds(start) * 1000 / static_cast<double>(photos.size());
 }
 
+// 72 pictures, the set's photos in turn.
+std::vector<fs::path> SeventyTwo(const std::vector<fs::path>& set) {
+    std::vector<fs::path> photos;
+    for (std::size_t i = 0; photos.size() < 72; ++i)
+        photos.push_back(set[i % set.size()]);
+    return photos;
+}
+
+int FloorOnly(const std::string& job, int processes, const fs::path& folder) {
+    if ((job != "import" && job != "publish") || processes < 1) {
+        std::cerr << "usage: speed_bench --floor import|publish PROCESSES PHOTO_FOLDER\n";
+        return 2;
+    }
+    Floor(SeventyTwo(bench::PhotosIn(folder)), processes,
+          job == "import" ? ImportFloor : PublishFloor);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--floor")
+        return FloorOnly(argv[2], std::atoi(argv[3]), argv[4]);
     if (argc != 3) {
         std::cerr << "usage: speed_bench PHOTO_FOLDER PICTURON_CLI\n";
         return 2;
     }
     const fs::path cli = fs::absolute(argv[2]);
     const std::vector<fs::path> set = bench::PhotosIn(argv[1]);
-    // 72 pictures, the set's photos in turn; the largest for the single add.
-    std::vector<fs::path> photos;
-    for (std::size_t i = 0; photos.size() < 72; ++i)
-        photos.push_back(set[i % set.size()]);
+    const std::vector<fs::path> photos = SeventyTwo(set);
+    // The largest for the single add.
     fs::path largest;
     long long largestPixels = 0;
     for (const auto& photo : set) {

@@ -32,8 +32,20 @@ std::vector<Span> Spans(int sourceSize, int destSize) {
 }
 
 // Adds weight times a row of bytes to sums; a loop the compiler turns into vector code.
+// The weight fits 16 bits, so each product is one 16-by-16-bit multiply.
+void AddWeighted(const std::uint8_t* row, std::uint16_t weight, std::uint32_t* sums,
+                 std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        sums[i] += static_cast<std::uint32_t>(static_cast<std::uint16_t>(row[i]) * weight);
+}
+
+// The wide form, for a destination more than 65535 rows high.
 void AddWeighted(const std::uint8_t* row, std::uint32_t weight, std::uint32_t* sums,
                  std::size_t count) {
+    if (weight <= 0xFFFF) {
+        AddWeighted(row, static_cast<std::uint16_t>(weight), sums, count);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i)
         sums[i] += row[i] * weight;
 }
@@ -51,7 +63,27 @@ AreaShrinker::AreaShrinker(int sourceWidth, int sourceHeight, int width, int hei
     const std::size_t values = static_cast<std::size_t>(sourceWidth) * 3;
     Current_.assign(values, 0);
     Next_.assign(values, 0);
-    Scale_ = 1.0 / (static_cast<double>(sourceWidth) * static_cast<double>(sourceHeight));
+    // Each destination column as the factors of the same number of source columns from
+    // its first on, the division by the whole area folded in; columns past the span
+    // weigh 0, and past the row's end the row is padded with zeros. The row sums the
+    // factors weigh are whole numbers below 2^24, exact as floats.
+    const double scale =
+        1.0 / (static_cast<double>(sourceWidth) * static_cast<double>(sourceHeight));
+    for (const Span& span : Columns_)
+        Taps_ = std::max(Taps_, span.Last - span.First + 1);
+    Factors_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(Taps_), 0.0f);
+    float* factor = Factors_.data();
+    for (const Span& span : Columns_) {
+        for (int x = span.First; x <= span.Last; ++x)
+            factor[x - span.First] =
+                static_cast<float>((x == span.First  ? span.FirstWeight
+                                    : x == span.Last ? span.LastWeight
+                                                     : static_cast<std::uint32_t>(width)) *
+                                   scale);
+        factor += Taps_;
+    }
+    // One more value, as each pixel's three are read as four.
+    Sums_.assign(values + 3 * static_cast<std::size_t>(Taps_) + 1, 0.0f);
 }
 
 // Rows are summed first, each weighted by how much of it the destination row covers;
@@ -79,29 +111,24 @@ void AreaShrinker::AddRow(const std::uint8_t* row) {
 }
 
 void AreaShrinker::Emit() {
-    const auto width = static_cast<std::uint64_t>(Dest_.Width());
+    using Float4 = float __attribute__((vector_size(16)));
     std::uint8_t* out = Dest_.Row(DestRow_++);
-    const std::uint32_t* sums = Current_.data();
+    std::transform(Current_.begin(), Current_.end(), Sums_.begin(),
+                   [](std::uint32_t sum) { return static_cast<float>(sum); });
+    const float* factor = Factors_.data();
+    const auto taps = static_cast<std::size_t>(Taps_);
     for (const Span& span : Columns_) {
-        const std::uint32_t* first = sums + 3 * span.First;
-        std::uint64_t b = std::uint64_t{first[0]} * span.FirstWeight,
-                      g = std::uint64_t{first[1]} * span.FirstWeight,
-                      r = std::uint64_t{first[2]} * span.FirstWeight;
-        if (span.Last != span.First) {
-            std::uint64_t mb = 0, mg = 0, mr = 0;
-            const std::uint32_t* last = sums + 3 * span.Last;
-            for (const std::uint32_t* p = first + 3; p < last; p += 3) {
-                mb += p[0];
-                mg += p[1];
-                mr += p[2];
-            }
-            b += mb * width + std::uint64_t{last[0]} * span.LastWeight;
-            g += mg * width + std::uint64_t{last[1]} * span.LastWeight;
-            r += mr * width + std::uint64_t{last[2]} * span.LastWeight;
+        const float* sums = Sums_.data() + 3 * static_cast<std::size_t>(span.First);
+        Float4 pixel = {0.5f, 0.5f, 0.5f, 0.5f};
+        for (std::size_t tap = 0; tap < taps; ++tap) {
+            Float4 source;
+            std::memcpy(&source, sums + 3 * tap, sizeof source);
+            pixel += source * factor[tap];
         }
-        out[0] = static_cast<std::uint8_t>(static_cast<double>(b) * Scale_ + 0.5);
-        out[1] = static_cast<std::uint8_t>(static_cast<double>(g) * Scale_ + 0.5);
-        out[2] = static_cast<std::uint8_t>(static_cast<double>(r) * Scale_ + 0.5);
+        factor += taps;
+        // A mean of bytes is at most 255; rounding may only touch 255.5.
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<std::uint8_t>(std::min(pixel[c], 255.0f));
         out += 3;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 // Sanitizer builds use the plain allocator, which the sanitizer watches.
@@ -128,21 +129,24 @@ RasterBuffer AllocateRaster(std::size_t bytes) {
 
 void PrepareMemoryForPictures() {
 #if defined(__GLIBC__)
+    // Room for each thread that may decode a large photo at the same time as the others
+    // (libjpeg's buffers for a progressive 20-megapixel photo take about 60 MB).
+    const std::size_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::size_t heapRoom = (std::size_t{64} << 20) * (threads + 1);
     mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(heapRoom + (std::size_t{64} << 20)));
     // One heap for every thread: pictures decoded on several threads would otherwise
     // each keep the largest buffers their thread ever had, in a heap of its own.
     mallopt(M_ARENA_MAX, 1);
 #if PICTURON_RASTER_CACHE && defined(MADV_HUGEPAGE)
-    // The heap grows once, by room for a large photo's bytes and the decoder's and the
+    // The heap grows once, by room for large photos' bytes and the decoders' and the
     // database's buffers, and that room is backed by huge pages: faulting in a 4 MB
     // photo page by page costs more than decoding it at a thumbnail's scale. Only the huge
     // pages touched become resident; the room stays in the heap (trim threshold above).
-    constexpr std::size_t HeapRoom = std::size_t{64} << 20;
-    if (void* room = std::malloc(HeapRoom)) {
+    if (void* room = std::malloc(heapRoom)) {
         const auto first =
             (reinterpret_cast<std::uintptr_t>(room) + HugePage - 1) / HugePage * HugePage;
-        const auto last = (reinterpret_cast<std::uintptr_t>(room) + HeapRoom) / HugePage * HugePage;
+        const auto last = (reinterpret_cast<std::uintptr_t>(room) + heapRoom) / HugePage * HugePage;
         if (last > first)
             madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
         std::free(room);

@@ -22,7 +22,8 @@ RasterBuffer AllocateRaster(std::size_t bytes);
 // Makes the process's allocator keep large freed blocks for reuse instead of mapping
 // fresh pages for each: libjpeg's buffers for a progressive 20-megapixel photo alone
 // take about 60 MB, and faulting those in can cost as much as decoding the photo.
-// Where the system offers huge pages, the heap's first 64 MB are backed by them.
+// Where the system offers huge pages, the heap's first 64 MB a processor (and 64 MB
+// more) are backed by them.
 // Programs call it once at start.
 void PrepareMemoryForPictures();
 
