@@ -32,22 +32,11 @@ std::vector<Span> Spans(int sourceSize, int destSize) {
 }
 
 // Adds weight times a row of bytes to sums; a loop the compiler turns into vector code.
-// The weight fits 16 bits, so each product is one 16-by-16-bit multiply.
-void AddWeighted(const std::uint8_t* row, std::uint16_t weight, std::uint32_t* sums,
-                 std::size_t count) {
+// For pictures up to 65535 pixels high, products and sums are whole numbers below 2^24,
+// exact as floats; beyond, they round in the last bit.
+void AddWeighted(const std::uint8_t* row, float weight, float* sums, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        sums[i] += static_cast<std::uint32_t>(static_cast<std::uint16_t>(row[i]) * weight);
-}
-
-// The wide form, for a destination more than 65535 rows high.
-void AddWeighted(const std::uint8_t* row, std::uint32_t weight, std::uint32_t* sums,
-                 std::size_t count) {
-    if (weight <= 0xFFFF) {
-        AddWeighted(row, static_cast<std::uint16_t>(weight), sums, count);
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i)
-        sums[i] += row[i] * weight;
+        sums[i] += static_cast<float>(row[i]) * weight;
 }
 
 } // namespace
@@ -61,12 +50,10 @@ AreaShrinker::AreaShrinker(int sourceWidth, int sourceHeight, int width, int hei
     Columns_ = Spans(sourceWidth, width);
     Rows_ = Spans(sourceHeight, height);
     const std::size_t values = static_cast<std::size_t>(sourceWidth) * 3;
-    Current_.assign(values, 0);
-    Next_.assign(values, 0);
+    RowValues_ = values;
     // Each destination column as the factors of the same number of source columns from
     // its first on, the division by the whole area folded in; columns past the span
-    // weigh 0, and past the row's end the row is padded with zeros. The row sums the
-    // factors weigh are whole numbers below 2^24, exact as floats.
+    // weigh 0, and past the row's end the row is padded with zeros.
     const double scale =
         1.0 / (static_cast<double>(sourceWidth) * static_cast<double>(sourceHeight));
     for (const Span& span : Columns_)
@@ -82,8 +69,10 @@ AreaShrinker::AreaShrinker(int sourceWidth, int sourceHeight, int width, int hei
                                    scale);
         factor += Taps_;
     }
-    // One more value, as each pixel's three are read as four.
-    Sums_.assign(values + 3 * static_cast<std::size_t>(Taps_) + 1, 0.0f);
+    // One more value, as each pixel's three are read as four, and zeros past the row's
+    // end for the factors past it.
+    Current_.assign(values + 3 * static_cast<std::size_t>(Taps_) + 1, 0.0f);
+    Next_.assign(Current_.size(), 0.0f);
 }
 
 // Rows are summed first, each weighted by how much of it the destination row covers;
@@ -96,29 +85,28 @@ void AreaShrinker::AddRow(const std::uint8_t* row) {
     const std::uint32_t weight = y == span.First  ? span.FirstWeight
                                  : y == span.Last ? span.LastWeight
                                                   : static_cast<std::uint32_t>(Dest_.Height());
-    AddWeighted(row, weight, Current_.data(), Current_.size());
+    AddWeighted(row, static_cast<float>(weight), Current_.data(), RowValues_);
     if (y != span.Last)
         return;
     // The row that ends this destination row may begin the next one too.
     const bool shared =
         DestRow_ + 1 < Dest_.Height() && Rows_[static_cast<std::size_t>(DestRow_) + 1].First == y;
     if (shared)
-        AddWeighted(row, Rows_[static_cast<std::size_t>(DestRow_) + 1].FirstWeight, Next_.data(),
-                    Next_.size());
+        AddWeighted(row,
+                    static_cast<float>(Rows_[static_cast<std::size_t>(DestRow_) + 1].FirstWeight),
+                    Next_.data(), RowValues_);
     Emit();
     std::swap(Current_, Next_);
-    std::fill(Next_.begin(), Next_.end(), 0);
+    std::fill(Next_.begin(), Next_.end(), 0.0f);
 }
 
 void AreaShrinker::Emit() {
     using Float4 = float __attribute__((vector_size(16)));
     std::uint8_t* out = Dest_.Row(DestRow_++);
-    std::transform(Current_.begin(), Current_.end(), Sums_.begin(),
-                   [](std::uint32_t sum) { return static_cast<float>(sum); });
     const float* factor = Factors_.data();
     const auto taps = static_cast<std::size_t>(Taps_);
     for (const Span& span : Columns_) {
-        const float* sums = Sums_.data() + 3 * static_cast<std::size_t>(span.First);
+        const float* sums = Current_.data() + 3 * static_cast<std::size_t>(span.First);
         Float4 pixel = {0.5f, 0.5f, 0.5f, 0.5f};
         for (std::size_t tap = 0; tap < taps; ++tap) {
             Float4 source;

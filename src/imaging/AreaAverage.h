@@ -36,12 +36,11 @@ private:
     Bitmap Dest_;
     std::vector<Span> Columns_, Rows_;
     // Weighted sums of source rows for the destination row being built and the next.
-    std::vector<std::uint32_t> Current_, Next_;
+    std::vector<float> Current_, Next_;
+    std::size_t RowValues_ = 0;
     // Per destination column, Taps_ factors for the source columns from its first on.
     int Taps_ = 1;
     std::vector<float> Factors_;
-    // The row sums of the destination row being emitted, as floats.
-    std::vector<float> Sums_;
     int NextSourceRow_ = 0;
     int DestRow_ = 0;
 };
