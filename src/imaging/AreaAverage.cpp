@@ -100,24 +100,47 @@ void AreaShrinker::AddRow(const std::uint8_t* row) {
     std::fill(Next_.begin(), Next_.end(), 0.0f);
 }
 
-void AreaShrinker::Emit() {
-    using Float4 = float __attribute__((vector_size(16)));
-    std::uint8_t* out = Dest_.Row(DestRow_++);
-    const float* factor = Factors_.data();
-    const auto taps = static_cast<std::size_t>(Taps_);
-    for (const Span& span : Columns_) {
-        const float* sums = Current_.data() + 3 * static_cast<std::size_t>(span.First);
+namespace {
+
+using Float4 = float __attribute__((vector_size(16)));
+
+// One destination row from the row sums; taps is known to the compiler for the common
+// factors of one to two, so the loop over them unrolls.
+template <std::size_t FixedTaps>
+void EmitRow(const float* sums, const std::vector<AreaShrinker::Span>& columns, const float* factor,
+             std::size_t taps, std::uint8_t* out) {
+    if (FixedTaps != 0)
+        taps = FixedTaps;
+    for (const AreaShrinker::Span& span : columns) {
+        const float* source = sums + 3 * static_cast<std::size_t>(span.First);
         Float4 pixel = {0.5f, 0.5f, 0.5f, 0.5f};
         for (std::size_t tap = 0; tap < taps; ++tap) {
-            Float4 source;
-            std::memcpy(&source, sums + 3 * tap, sizeof source);
-            pixel += source * factor[tap];
+            Float4 values;
+            std::memcpy(&values, source + 3 * tap, sizeof values);
+            pixel += values * factor[tap];
         }
         factor += taps;
         // A mean of bytes is at most 255; rounding may only touch 255.5.
         for (int c = 0; c < 3; ++c)
             out[c] = static_cast<std::uint8_t>(std::min(pixel[c], 255.0f));
         out += 3;
+    }
+}
+
+} // namespace
+
+void AreaShrinker::Emit() {
+    std::uint8_t* out = Dest_.Row(DestRow_++);
+    const auto taps = static_cast<std::size_t>(Taps_);
+    switch (taps) {
+    case 2:
+        EmitRow<2>(Current_.data(), Columns_, Factors_.data(), taps, out);
+        break;
+    case 3:
+        EmitRow<3>(Current_.data(), Columns_, Factors_.data(), taps, out);
+        break;
+    default:
+        EmitRow<0>(Current_.data(), Columns_, Factors_.data(), taps, out);
     }
 }
 
