@@ -56,6 +56,11 @@ void ImportFloor(const fs::path& photo) {
     EncodeJpeg(Corner(decoded, thumb), 90);
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Milliseconds per photo for work on every photo, shared by processes.
 double Floor(const std::vector<fs::path>& photos, int processes,
              const std::function<void(const fs::path&)>& work) {
@@ -130,12 +135,14 @@ int main(int argc, char** argv) {
     ImportFloor(photos.front());
     Floor(set, 1, [](const fs::path& photo) { Read(photo); });
 
-    // Each figure is the best of two rounds; each program run follows the floor it is
-    // compared with, so a machine that gets slower or faster meanwhile shows in both.
-    double importMs[2] = {1e9, 1e9}, publishMs[2] = {1e9, 1e9};
-    double importFloor[2] = {1e9, 1e9}, publishFloor[2] = {1e9, 1e9};
+    // Five rounds; each program run follows the floor it is compared with, so a machine
+    // that gets slower or faster meanwhile shows in both. The figures are medians, the
+    // ratios medians of each round's ratio.
+    constexpr int Rounds = 5;
+    std::vector<double> importMs[2], publishMs[2], importFloor[2], publishFloor[2];
+    std::vector<double> importRatio[2], publishRatio[2];
     long publishPeak[2] = {0, 0};
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         for (int run = 0; run < 2; ++run) {
             const std::string jobs = "--jobs=" + std::to_string(run == 0 ? 1 : cores);
             fs::remove_all(work);
@@ -144,12 +151,14 @@ int main(int argc, char** argv) {
             std::vector<std::string> add = {"Bench", jobs};
             for (const auto& photo : photos)
                 add.push_back(photo.string());
-            importFloor[run] = std::min(importFloor[run], Floor(photos, run + 1, ImportFloor));
-            importMs[run] = std::min(importMs[run], cliRun("add", add).Seconds * 1000 / 72);
-            publishFloor[run] = std::min(publishFloor[run], Floor(photos, run + 1, PublishFloor));
+            importFloor[run].push_back(Floor(photos, run + 1, ImportFloor));
+            importMs[run].push_back(cliRun("add", add).Seconds * 1000 / 72);
+            importRatio[run].push_back(importMs[run].back() / importFloor[run].back());
+            publishFloor[run].push_back(Floor(photos, run + 1, PublishFloor));
             const Finished published =
                 cliRun("create", {"Bench", jobs, "--out", (work / "site").string()});
-            publishMs[run] = std::min(publishMs[run], published.Seconds * 1000 / 72);
+            publishMs[run].push_back(published.Seconds * 1000 / 72);
+            publishRatio[run].push_back(publishMs[run].back() / publishFloor[run].back());
             publishPeak[run] = std::max(publishPeak[run], published.PeakKilobytes);
         }
     }
@@ -175,22 +184,25 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(work);
 
-    const double importFloor1 = importFloor[0], importFloor2 = importFloor[1];
-    const double publishFloor1 = publishFloor[0], publishFloor2 = publishFloor[1];
     const double raster = static_cast<double>(largestPixels) * 3 / 1024;
 
-    std::printf("%zu photos of the set, 72 pictures, %d cores\n", set.size(), cores);
+    std::printf("%zu photos of the set, 72 pictures, %d cores, medians of %d rounds\n", set.size(),
+                cores, Rounds);
     std::printf("%-34s %8s %8s\n", "ms per photo", "1 thread", "all");
-    std::printf("%-34s %8.1f %8.1f\n", "import (picturon-cli add)", importMs[0], importMs[1]);
-    std::printf("%-34s %8.1f %8.1f\n", "publish (picturon-cli create)", publishMs[0], publishMs[1]);
-    std::printf("%-34s %8.1f %8.1f\n", "import floor, 1 / 2 processes", importFloor1, importFloor2);
-    std::printf("%-34s %8.1f %8.1f\n", "publish floor, 1 / 2 processes", publishFloor1,
-                publishFloor2);
-    std::printf("publish, all cores / 2-process floor: %.2f (target 1.30)\n",
-                publishMs[1] / publishFloor2);
-    std::printf("import, all cores / 1-process floor: %.2f (target 1.20)\n",
-                importMs[1] / importFloor1);
-    std::printf("import, 1 thread / 1-process floor: %.2f\n", importMs[0] / importFloor1);
+    std::printf("%-34s %8.1f %8.1f\n", "import (picturon-cli add)", Median(importMs[0]),
+                Median(importMs[1]));
+    std::printf("%-34s %8.1f %8.1f\n", "publish (picturon-cli create)", Median(publishMs[0]),
+                Median(publishMs[1]));
+    std::printf("%-34s %8.1f %8.1f\n", "import floor, 1 / 2 processes", Median(importFloor[0]),
+                Median(importFloor[1]));
+    std::printf("%-34s %8.1f %8.1f\n", "publish floor, 1 / 2 processes", Median(publishFloor[0]),
+                Median(publishFloor[1]));
+    std::printf("publish, all cores / 2-process floor: %.2f (target 1.00)\n",
+                Median(publishRatio[1]));
+    std::printf("import, all cores / 2-process floor: %.2f (target 1.20)\n",
+                Median(importRatio[1]));
+    std::printf("publish, 1 thread / 1-process floor: %.2f; import: %.2f\n",
+                Median(publishRatio[0]), Median(importRatio[0]));
     std::printf("adding %s (%.1f MP): %.3f s, one full decode %.3f s: %.2f (target 1.50); "
                 "processor time %.3f s against %.3f s: %.2f\n",
                 largest.filename().c_str(), static_cast<double>(largestPixels) / 1e6, addOne,

@@ -173,46 +173,50 @@ std::map<int, GalleryStore::PictureState> GalleryStore::PictureStates(std::strin
 
 std::optional<GalleryStore::DigestedPicture> GalleryStore::PictureWithDigest(std::string_view id,
                                                                              int num) {
-    const bool kept = DigestsKept();
-    // The picture, its digest, and whether that digest is the one noted for it already.
-    const auto read = [&]() -> std::pair<std::optional<DigestedPicture>, bool> {
-        auto table = kept ? Db_.Query("SELECT p.Pic AS Pic, p.Thumb AS Thumb, d.Digest AS Noted "
-                                      "FROM Pics p LEFT JOIN PICDIGESTS d ON d.ProjectId = "
-                                      "p.ProjectId AND d.Num = p.Num WHERE p.ProjectId = ? AND "
-                                      "p.Num = ?",
-                                      {id, std::int64_t{num}})
-                          : Db_.Query("SELECT Pic, Thumb, NULL AS Noted FROM Pics WHERE "
-                                      "ProjectId = ? AND Num = ?",
-                                      {id, std::int64_t{num}});
-        if (table.RowCount() == 0)
-            return {std::nullopt, true};
-        DigestedPicture picture{OptionalBlob(table, "Pic").value_or(std::string()),
-                                OptionalBlob(table, "Thumb").value_or(std::string()),
-                                {}};
-        if (picture.Pic.empty())
-            return {std::move(picture), true};
-        picture.Digest = ContentDigest().AddField(picture.Pic).AddField(picture.Thumb).Hex();
-        const bool noted = table.AsText("Noted") == picture.Digest;
-        return {std::move(picture), noted};
-    };
-    // Most pictures were noted by an earlier run: nothing to write, no lock to take.
-    auto [picture, noted] = read();
-    if (!kept || noted)
-        return std::move(picture);
+    auto table = DigestsKept()
+                     ? Db_.Query("SELECT p.Pic AS Pic, p.Thumb AS Thumb, d.Digest AS Noted "
+                                 "FROM Pics p LEFT JOIN PICDIGESTS d ON d.ProjectId = "
+                                 "p.ProjectId AND d.Num = p.Num WHERE p.ProjectId = ? AND "
+                                 "p.Num = ?",
+                                 {id, std::int64_t{num}})
+                     : Db_.Query("SELECT Pic, Thumb, NULL AS Noted FROM Pics WHERE "
+                                 "ProjectId = ? AND Num = ?",
+                                 {id, std::int64_t{num}});
+    if (table.RowCount() == 0)
+        return std::nullopt;
+    DigestedPicture picture{OptionalBlob(table, "Pic").value_or(std::string()),
+                            OptionalBlob(table, "Thumb").value_or(std::string()),
+                            {},
+                            false};
+    if (picture.Pic.empty())
+        return picture;
+    picture.Digest = ContentDigest().AddField(picture.Pic).AddField(picture.Thumb).Hex();
+    picture.Noted = table.AsText("Noted") == picture.Digest;
+    return picture;
+}
+
+std::int64_t GalleryStore::ChangeCount() {
+    return Db_.Query("PRAGMA data_version").AsInteger("data_version");
+}
+
+bool GalleryStore::NoteDigests(std::string_view id, const std::map<int, std::string>& digests,
+                               std::int64_t readSince) {
+    if (digests.empty() || !DigestsKept())
+        return digests.empty();
     try {
         TSQLiteTransaction transaction(Db_);
-        auto again = read().first; // the bytes the digest is noted for, read in the transaction
-        if (again && !again->Pic.empty())
+        // With the write lock held, nobody can change anything before the commit.
+        if (ChangeCount() != readSince)
+            return false;
+        for (const auto& [num, digest] : digests)
             Db_.Execute("INSERT OR REPLACE INTO PICDIGESTS(ProjectId, Num, Digest) VALUES(?, ?, ?)",
-                        {id, std::int64_t{num}, again->Digest});
+                        {id, std::int64_t{num}, digest});
         transaction.Commit();
-        return again;
+        return true;
     } catch (const EDatabaseDamaged&) {
         throw;
     } catch (const std::exception&) {
-        // A database this program may only read (or one busy for too long) still publishes;
-        // the next run reads the picture again.
-        return std::move(picture);
+        return false;
     }
 }
 

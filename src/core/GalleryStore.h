@@ -88,12 +88,21 @@ public:
     };
     std::map<int, PictureState> PictureStates(std::string_view id);
     // A row's picture and thumbnail with the digest of both (empty Pic: the row holds no
-    // picture). The digest is noted in the transaction that read the bytes, so a change
-    // made meanwhile can never be vouched for.
+    // picture), and whether that digest is the one noted for the row.
     struct DigestedPicture {
         std::string Pic, Thumb, Digest;
+        bool Noted = false;
     };
     std::optional<DigestedPicture> PictureWithDigest(std::string_view id, int num);
+    // A number that changes whenever another connection, in this program or another,
+    // changed the database.
+    std::int64_t ChangeCount();
+    // Notes the digests of pictures read since ChangeCount() gave readSince, all in one
+    // transaction, and only when nothing changed meanwhile: a digest is never noted for
+    // bytes other than those it was made of. False when they were not noted (a change
+    // meanwhile, or a database this program may only read); the next run reads them again.
+    bool NoteDigests(std::string_view id, const std::map<int, std::string>& digests,
+                     std::int64_t readSince);
     std::string ThumbForPage(std::string_view id, int num);
 
     // Cut pictures wait in a table of their own until they are pasted, so neither the end

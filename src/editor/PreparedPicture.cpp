@@ -74,7 +74,9 @@ void PreparePictureFiles(const std::vector<std::filesystem::path>& files, Size b
     OrderedWork<std::filesystem::path, PreparedPicture> work(
         std::min(WorkerCount(workers), std::max(static_cast<int>(files.size()), 1)),
         [bigView](std::filesystem::path& file) { return PreparePictureFile(file, bigView); });
-    const std::size_t ahead = static_cast<std::size_t>(work.Workers()) + 1;
+    // Enough ahead that the workers go on while this thread stores a large photo and
+    // waits for the disk.
+    const std::size_t ahead = 2 * static_cast<std::size_t>(work.Workers()) + 2;
     std::size_t next = 0;
     while (next < files.size() || work.Pending() > 0) {
         if (cancelled && cancelled())

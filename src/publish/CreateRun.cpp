@@ -140,8 +140,14 @@ std::vector<std::string> CreateRun::Run() {
         }
         output.Finish();
         WriteRunRecord(target, generator.Record());
+        generator.NoteDigests();
     } catch (...) {
         output.Settle();
+        // What was read is noted all the same: the next run goes on from there.
+        try {
+            generator.NoteDigests();
+        } catch (...) {
+        }
         throw;
     }
     if (In_.Progress)

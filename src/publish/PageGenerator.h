@@ -54,6 +54,8 @@ public:
     int PicturesMade() const { return Export_.PicturesMade(); }
     // What made the pictures' files of this run, for the next one.
     const RunRecord& Record() const { return Export_.Record(); }
+    // Notes the digests of the pictures read, for the next run (see PictureExport).
+    void NoteDigests() { Export_.NoteDigests(); }
     static std::string PageFileName(int page, int language);
 
 private:

@@ -36,7 +36,7 @@ PictureExport::PictureExport(GalleryStore& store, std::string galleryId, OutputF
       SmallHeight_(WholeNumber(settings.MaxSmallHeight, "Max small height")),
       BigWidth_(WholeNumber(settings.MaxBigWidth, "Max big width")),
       BigHeight_(WholeNumber(settings.MaxBigHeight, "Max big height")),
-      Modern_(settings.PageStyle == 1) {}
+      Modern_(settings.PageStyle == 1), ReadSince_(store.ChangeCount()) {}
 
 bool PictureExport::Has(const std::string& file) const {
     std::error_code error;
@@ -140,7 +140,7 @@ void PictureExport::FeedWorkers() {
     while (!Planned_.empty() && Workers_->Pending() < enough) {
         const int number = Planned_.front();
         Planned_.pop_front();
-        auto stored = Store_.PictureWithDigest(GalleryId_, number);
+        auto stored = Read(number);
         Ahead ahead{number, stored.has_value(), stored && !stored->Pic.empty(),
                     stored ? stored->Digest : std::string()};
         if (ahead.Picture)
@@ -148,6 +148,18 @@ void PictureExport::FeedWorkers() {
                 {number, std::move(stored->Pic), std::move(stored->Thumb), stored->Digest});
         Handed_.push_back(std::move(ahead));
     }
+}
+
+std::optional<GalleryStore::DigestedPicture> PictureExport::Read(int number) {
+    auto stored = Store_.PictureWithDigest(GalleryId_, number);
+    if (stored && !stored->Pic.empty() && !stored->Noted)
+        ToNote_[number] = stored->Digest;
+    return stored;
+}
+
+void PictureExport::NoteDigests() {
+    Store_.NoteDigests(GalleryId_, ToNote_, ReadSince_);
+    ToNote_.clear();
 }
 
 std::optional<PictureExport::Ahead> PictureExport::TakeAhead(int number) {
@@ -242,7 +254,7 @@ bool PictureExport::ExportSlot(const std::string& pageFolder, int slot, int numb
             return Occupied_[number] = false;
         }
     } else {
-        auto stored = Store_.PictureWithDigest(GalleryId_, number);
+        auto stored = Read(number);
         if (!stored)
             return Occupied_[number] = false;
         if (stored->Pic.empty()) {

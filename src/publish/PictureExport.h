@@ -39,6 +39,9 @@ public:
     void KeepFrom(RunRecord record, const std::vector<int>& numbers);
     // What made the files of each picture this run exported or kept, for the next run.
     const RunRecord& Record() const { return Record_; }
+    // Notes the digests of the pictures this run read, so the next run can keep their
+    // files without reading them; nothing is noted when the database changed meanwhile.
+    void NoteDigests();
 
     // The numbers ExportSlot will be asked for first, in that order: their pictures are
     // made ahead on workers threads while this thread writes, and written in the same
@@ -103,6 +106,8 @@ private:
     bool KeepSlot(const std::string& pageFolder, int slot, int number);
     void NoteMade(int number, const std::string& digest, const std::vector<std::string>& names,
                   const SlotFiles& files);
+    // A stored picture read for this run; its digest is noted at the end unless it was.
+    std::optional<GalleryStore::DigestedPicture> Read(int number);
     // The next planned number when it is number, taken from the plan.
     std::optional<Ahead> TakeAhead(int number);
 
@@ -123,9 +128,11 @@ private:
     std::map<int, Sizes> Sizes_;
     int Made_ = 0;
     RunRecord Earlier_, Record_;
-    std::set<int> Keepable_;   // numbers whose earlier files were found as recorded
-    std::deque<int> Planned_;  // not handed to the workers yet
-    std::deque<Ahead> Handed_; // handed, in order
+    std::int64_t ReadSince_;            // the database's change count before any reading
+    std::map<int, std::string> ToNote_; // digests of pictures read, not noted yet
+    std::set<int> Keepable_;            // numbers whose earlier files were found as recorded
+    std::deque<int> Planned_;           // not handed to the workers yet
+    std::deque<Ahead> Handed_;          // handed, in order
     std::unique_ptr<OrderedWork<SlotSource, SlotFiles>> Workers_;
 };
 

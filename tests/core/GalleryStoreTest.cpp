@@ -4,6 +4,7 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace picturon;
 
@@ -112,6 +113,35 @@ TEST_F(GalleryStoreTest, PictureStatementsSelectTheRightRows) {
     EXPECT_EQ(store.PictureCount("2,5"), 1);
     ASSERT_EQ(store.SelectGalleries().size(), 1u);
     EXPECT_EQ(store.SelectGalleries()[0].Id, "2,5");
+}
+
+TEST_F(GalleryStoreTest, DigestsAreNotedOnlyWhenNothingChangedSinceTheyWereRead) {
+    AddPicture("1.5", 1);
+    AddPicture("1.5", 2);
+    const auto digestsRead = [&] {
+        std::map<int, std::string> digests;
+        for (const int num : {1, 2}) {
+            const auto picture = store.PictureWithDigest("1.5", num);
+            EXPECT_FALSE(picture->Noted);
+            digests[num] = picture->Digest;
+        }
+        return digests;
+    };
+    // Another program writes between the reading and the noting: nothing is vouched for.
+    std::int64_t since = store.ChangeCount();
+    auto digests = digestsRead();
+    {
+        TSQLiteDatabase other(dir / "Picturon.db");
+        other.Execute("UPDATE Pics SET Pic = 'changed' WHERE Num = 2");
+    }
+    EXPECT_FALSE(store.NoteDigests("1.5", digests, since));
+    EXPECT_FALSE(store.PictureStates("1.5").at(1).Digest);
+
+    since = store.ChangeCount();
+    digests = digestsRead();
+    EXPECT_TRUE(store.NoteDigests("1.5", digests, since));
+    EXPECT_EQ(store.PictureStates("1.5").at(2).Digest, digests[2]);
+    EXPECT_TRUE(store.PictureWithDigest("1.5", 1)->Noted);
 }
 
 TEST_F(GalleryStoreTest, ARowWithoutBlobsReadsAsEmpty) {
