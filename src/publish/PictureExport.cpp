@@ -135,8 +135,9 @@ void PictureExport::MakeAhead(const std::vector<int>& numbers, int workers) {
 }
 
 void PictureExport::FeedWorkers() {
-    // One waiting beyond the busy workers, so none idles while this thread writes.
-    const std::size_t enough = static_cast<std::size_t>(Workers_->Workers()) + 1;
+    // Enough waiting beyond the busy workers that none idles while this thread writes, or
+    // while a slow picture holds up those made after it.
+    const std::size_t enough = 2 * static_cast<std::size_t>(Workers_->Workers()) + 2;
     while (!Planned_.empty() && Workers_->Pending() < enough) {
         const int number = Planned_.front();
         Planned_.pop_front();
