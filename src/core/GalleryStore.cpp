@@ -70,6 +70,10 @@ void GalleryStore::EnsureTables() {
         EnsurePictureDigests();
         return;
     }
+    // A new file gets large pages: photos of megabytes are then read and written in 16
+    // times fewer steps. A file in use keeps its pages.
+    if (Db_.Query("SELECT count(*) AS Objects FROM sqlite_schema").AsInteger("Objects") == 0)
+        Db_.Execute("PRAGMA page_size = 65536");
     // All or none: a table that cannot be made leaves the file as it was.
     TSQLiteTransaction transaction(Db_);
     const auto create = [this](std::string_view table, std::string_view statement) {

@@ -532,9 +532,12 @@ TEST_F(CliTest, CreateWritesAmongOtherFilesOnlyWithForceAndNeverIntoTheDataFolde
 
 TEST_F(CliTest, AFailedWriteKeepsTheEarlierSiteWholeAndNamesTheFile) {
     Ok({"new", "Trip"});
-    fixtures::WriteBytes(dir / "Harbour.jpg", EncodeJpeg(fixtures::Pattern(800, 600), 30));
+    fixtures::WriteBytes(dir / "Harbour.jpg", EncodeJpeg(fixtures::Pattern(2000, 1500), 30));
     Ok({"add", "Trip", (dir / "Harbour.jpg").string()});
     Ok({"set", "Trip", "Gallery", "Output quality", "100"});
+    // An enlarged picture larger than the database, whose pages are large.
+    Ok({"set", "Trip", "Gallery", "Max big width", "2000"});
+    Ok({"set", "Trip", "Gallery", "Max big height", "1500"});
     Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
     Ok({"create", "Trip"});
     const auto before = FileTree(dir / "site");

@@ -28,6 +28,7 @@ protected:
 
 TEST_F(GalleryStoreTest, CreatesBothTablesOnceWithTheirColumns) {
     EXPECT_TRUE(store.HasProjectTable());
+    EXPECT_EQ(db.Query("PRAGMA page_size").AsInteger("page_size"), 65536);
     store.EnsureTables(); // a second start creates nothing
     auto pics = db.Query("SELECT sql FROM sqlite_master WHERE name = 'PICS'");
     EXPECT_EQ(pics.AsText("sql"), "CREATE TABLE PICS(ProjectId VARCHAR(20), Num INTEGER, Format "
@@ -200,6 +201,8 @@ TEST(GalleryStoreRepair, AMissingPictureTableIsCreated) {
     EXPECT_EQ(store.SelectGalleries()[0].Name, "Kept");
     store.StorePictureRow("1.5", 1, "pic", "thumb");
     EXPECT_EQ(store.PictureCount("1.5"), 1);
+    // A file in use keeps the size of its pages.
+    EXPECT_EQ(db.Query("PRAGMA page_size").AsInteger("page_size"), 4096);
 }
 
 TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingTheFile) {
@@ -257,16 +260,18 @@ TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingThe
     TempDir dir;
     const auto path = dir / "Picturon.db";
     int page = 0;
+    std::size_t pageSize = 0;
     {
         TSQLiteDatabase db(path);
-        db.Execute("PRAGMA page_size = 512");
         GalleryStore(db).EnsureTables();
         db.Execute("INSERT INTO Project(Id, Name) VALUES('1.5', 'Lake')");
         page = std::stoi(
             db.Query("SELECT rootpage FROM sqlite_master WHERE name = 'PROJECT'").AsText(0));
+        pageSize = static_cast<std::size_t>(db.Query("PRAGMA page_size").AsInteger("page_size"));
     }
     std::string bytes = ReadFile(path);
-    bytes.replace(static_cast<std::size_t>(page - 1) * 512, 512, std::string(512, '\xFF'));
+    bytes.replace(static_cast<std::size_t>(page - 1) * pageSize, pageSize,
+                  std::string(pageSize, '\xFF'));
     WriteFile(path, bytes);
     TSQLiteDatabase db(path);
     GalleryStore store(db);
