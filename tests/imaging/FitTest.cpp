@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace picturon;
 
@@ -33,19 +34,25 @@ TEST(AreaAverageTest, EachPixelIsTheCoverageWeightedMean) {
     EXPECT_EQ(shrunk.Row(0)[0], 30);  // (0 + 90 / 2) / 1.5
     EXPECT_EQ(shrunk.Row(0)[3], 150); // (90 / 2 + 180) / 1.5
 
-    // Against a plain floating-point area average of an irregular picture.
-    const Bitmap source = fixtures::Pattern(37, 23);
-    for (const auto& [dw, dh] : {std::pair{10, 7}, {37, 7}, {10, 23}, {36, 22}, {1, 1}}) {
-        SCOPED_TRACE(std::to_string(dw) + " x " + std::to_string(dh));
+    // Against a plain floating-point area average of an irregular picture, and of one
+    // shrunk by whole factors.
+    const std::tuple<int, int, int, int> cases[] = {
+        {37, 23, 10, 7}, {37, 23, 37, 7},  {37, 23, 10, 23}, {37, 23, 36, 22},
+        {37, 23, 1, 1},  {40, 24, 20, 12}, {40, 24, 10, 6},  {40, 24, 20, 6},
+    };
+    for (const auto& [sw, sh, dw, dh] : cases) {
+        SCOPED_TRACE(std::to_string(sw) + " x " + std::to_string(sh) + " to " + std::to_string(dw) +
+                     " x " + std::to_string(dh));
+        const Bitmap source = fixtures::Pattern(sw, sh);
         const Bitmap fast = ShrinkAreaAverage(source, dw, dh);
-        const double sx = 37.0 / dw, sy = 23.0 / dh;
+        const double sx = double(sw) / dw, sy = double(sh) / dh;
         int worst = 0;
         for (int dy = 0; dy < dh; ++dy)
             for (int dx = 0; dx < dw; ++dx)
                 for (int c = 0; c < 3; ++c) {
                     double sum = 0;
-                    for (int y = 0; y < 23; ++y)
-                        for (int x = 0; x < 37; ++x) {
+                    for (int y = 0; y < sh; ++y)
+                        for (int x = 0; x < sw; ++x) {
                             const double cover = std::max(0.0, std::min(x + 1.0, (dx + 1) * sx) -
                                                                    std::max(double(x), dx * sx)) *
                                                  std::max(0.0, std::min(y + 1.0, (dy + 1) * sy) -
