@@ -1,22 +1,15 @@
 #include "HelpCtrl.h"
 
+#include "ContentsLinks.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "RtfReader.h"
 #include "TextEncoding.h"
 #include "WebAddresses.h"
 
+#include <algorithm>
+
 namespace picturon {
-
-namespace {
-
-std::string Replace(std::string text, std::string_view placeholder, std::string_view value) {
-    if (const auto at = text.find(placeholder); at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
-
-} // namespace
 
 std::vector<std::string> HelpCtrl::ListHelpFiles(const std::filesystem::path& folder) {
     std::vector<std::string> files;
@@ -30,10 +23,29 @@ std::vector<std::string> HelpCtrl::ListHelpFiles(const std::filesystem::path& fo
 }
 
 void HelpCtrl::FillHelpList() {
-    std::vector<std::string> names;
+    Files_.clear();
     for (const std::string& file : ListHelpFiles(Folder_))
-        names.push_back(FileNameNoExt(file));
-    View_.ShowHelpFiles(names);
+        Files_.push_back(FileNameNoExt(file));
+    Open_ = false;
+    View_.ShowHelpFiles(Files_);
+}
+
+std::string HelpCtrl::ManualName() const {
+    const std::string named = Texts_.ReadText("Help", "Manual", "");
+    if (std::find(Files_.begin(), Files_.end(), named) != Files_.end())
+        return named;
+    return Files_.empty() ? std::string() : Files_.front();
+}
+
+void HelpCtrl::OpenManual() {
+    const std::string name = ManualName();
+    if (Open_ || name.empty())
+        return;
+    View_.SelectHelpFile(
+        static_cast<std::size_t>(std::find(Files_.begin(), Files_.end(), name) - Files_.begin()));
+    LoadHelpFile(name);
+    if (!Topics_.empty())
+        ShowTopic(0);
 }
 
 void HelpCtrl::LoadHelpFile(const std::string& name) {
@@ -46,18 +58,21 @@ void HelpCtrl::LoadHelpFile(const std::string& name) {
     }
     if (!outline.Error.empty())
         faults.push_back(outline.Error);
-    View_.ShowTopics(outline.Topics);
+    Topics_ = outline.Topics;
+    View_.ShowTopics(Topics_);
 
     // The text shows even when its outline is faulty, so the list and the text always
     // speak of the same document.
     try {
         Document_ = ReadRtfFile(Folder_ / (name + ".rtf"));
+        LinkContentsEntries(Document_, Topics_);
         MarkWebAddresses(Document_);
     } catch (const Error& e) {
         Document_ = StyledText();
         faults.push_back(e.what());
     }
     View_.ShowDocument(Document_);
+    Open_ = true;
     if (!faults.empty()) {
         std::string message = faults.front();
         for (std::size_t i = 1; i < faults.size(); ++i)
@@ -75,40 +90,33 @@ void HelpCtrl::JumpToTopic(const std::string& title) {
     View_.Select(place->Selection, true);
 }
 
-void HelpCtrl::FindInHelpText(const std::string& text) {
-    LastFind_ = text;
+void HelpCtrl::ShowTopic(std::size_t index) {
+    if (index >= Topics_.size())
+        return;
+    View_.SelectTopic(index);
+    JumpToTopic(Topics_[index].Title);
+}
+
+bool HelpCtrl::FollowLink(std::string_view target) {
+    const auto topic = LinkedTopic(target);
+    if (!topic)
+        return false;
+    ShowTopic(*topic);
+    return true;
+}
+
+bool HelpCtrl::Find(const std::string& text, FindStep step) {
     const std::u16string what = Utf8ToUtf16(text);
+    if (what.empty())
+        return true;
     const TextRange selection = View_.Selection();
-    const std::size_t start = selection.Length == 0 ? 0 : selection.Start + selection.Length;
-    if (const auto at = FindIgnoringCase(Document_.Text(), what, start)) {
-        View_.Select({*at, what.size()}, false);
-        return;
-    }
-    const auto first = start > 0 ? FindIgnoringCase(Document_.Text(), what, 0) : std::nullopt;
-    if (!first) {
-        Ask_.Inform(
-            Replace(Texts_.LangText("Messages", "The text \"%s\" was not found."), "%s", text), "");
-        return;
-    }
-    Ask_.Inform(
-        Texts_.LangText("Messages",
-                        "The end of the text was reached. The search goes on from the top."),
-        "");
-    View_.Select({*first, what.size()}, false);
-}
-
-void HelpCtrl::FindButton() {
-    const std::string text =
-        Ask_.InputText(Texts_.LangText("Messages", "Please enter text (F3 = repeat search):"));
-    if (!text.empty())
-        FindInHelpText(text);
-}
-
-void HelpCtrl::RepeatFind() {
-    if (LastFind_.empty())
-        FindButton();
-    else
-        FindInHelpText(LastFind_);
+    const std::size_t from =
+        step == FindStep::Next && selection.Length > 0 ? selection.Start + 1 : selection.Start;
+    const auto at = FindAround(Document_.Text(), what, from, step == FindStep::Previous);
+    if (!at)
+        return false;
+    View_.Select({*at, what.size()}, false);
+    return true;
 }
 
 } // namespace picturon

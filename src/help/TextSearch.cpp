@@ -39,6 +39,23 @@ std::optional<std::size_t> FindIgnoringCase(std::u16string_view text, std::u16st
     return std::nullopt;
 }
 
+std::optional<std::size_t> FindAround(std::u16string_view text, std::u16string_view what,
+                                      std::size_t from, bool backward) {
+    if (!backward) {
+        if (const auto at = FindIgnoringCase(text, what, from))
+            return at;
+        return FindIgnoringCase(text, what, 0);
+    }
+    std::optional<std::size_t> before, last;
+    for (auto at = FindIgnoringCase(text, what, 0); at;
+         at = FindIgnoringCase(text, what, *at + 1)) {
+        if (*at < from)
+            before = at;
+        last = at;
+    }
+    return before ? before : last;
+}
+
 bool IsHeadingStyle(const TextStyle& style) {
     return style.Color == TextColor{0, 0, 255} && style.Bold && style.Underline && !style.Italic &&
            !style.Strike;

@@ -22,6 +22,12 @@ char16_t FoldCase(char16_t c);
 std::optional<std::size_t> FindIgnoringCase(std::u16string_view text, std::u16string_view what,
                                             std::size_t from);
 
+// The place of what nearest to from, letter case ignored, going round the text's end:
+// forward the first one at or after from, else the first of all; backward the last one
+// that begins before from, else the last of all. None when what is nowhere or empty.
+std::optional<std::size_t> FindAround(std::u16string_view text, std::u16string_view what,
+                                      std::size_t from, bool backward);
+
 // A topic's heading: pure blue (red 0, green 0, blue 255), bold and underlined, neither
 // italic nor struck out.
 bool IsHeadingStyle(const TextStyle& style);

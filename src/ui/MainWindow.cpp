@@ -92,7 +92,7 @@ MainWindow::MainWindow(RunFolders folders)
 
     EditorPage_ = std::make_unique<EditorPage>(Main_, Controls_);
     Help_ =
-        std::make_unique<HelpPage>(Main_, Controls_, Ask_, Texts_, folders.ResourceFolder / "Help",
+        std::make_unique<HelpPage>(Main_, Controls_, Texts_, folders.ResourceFolder / "Help",
                                    [this](const std::function<void()>& action) { Guard(action); });
     About_ = std::make_unique<AboutPage>(Main_, Controls_, Ask_, Texts_,
                                          [this] { return Run_->Options().VersionFile; });

@@ -1,5 +1,5 @@
+#include "ContentsLinks.h"
 #include "Errors.h"
-#include "FakePrompter.h"
 #include "HelpCtrl.h"
 #include "RtfFixture.h"
 #include "TempDir.h"
@@ -13,13 +13,17 @@ namespace {
 // The help page as the rules drive it: the selection lives here, as in the text field.
 struct RecordingHelpView : HelpView {
     std::vector<std::string> files;
+    std::size_t file = 0;
     std::vector<Topic> topics;
+    std::size_t topic = 99;
     std::u16string text;
     TextRange selection;
     bool scrolled = false;
 
     void ShowHelpFiles(const std::vector<std::string>& names) override { files = names; }
+    void SelectHelpFile(std::size_t index) override { file = index; }
     void ShowTopics(const std::vector<Topic>& shown) override { topics = shown; }
+    void SelectTopic(std::size_t index) override { topic = index; }
     void ShowDocument(const StyledText& document) override {
         text = document.Text();
         selection = {};
@@ -48,9 +52,8 @@ protected:
 
     TempDir dir;
     RecordingHelpView view;
-    FakePrompter ask;
     Translator texts;
-    HelpCtrl help{view, ask, texts, dir.Path()};
+    HelpCtrl help{view, texts, dir.Path()};
 };
 
 } // namespace
@@ -101,35 +104,98 @@ TEST_F(HelpViewerTest, OnlyABlueBoldUnderlinedTitleInTheSameCaseIsAHeading) {
     EXPECT_EQ(view.selection, (TextRange{3, 0}));
 }
 
-TEST_F(HelpViewerTest, FindIgnoresCaseGoesOnAfterTheLastFindAndWrapsAtTheEnd) {
+TEST_F(HelpViewerTest, FindGrowsAsTypedStepsBothWaysIgnoringCaseAndGoesRound) {
+    using Step = HelpCtrl::FindStep;
     Open("Gallery one. {\\b g\\'c4llery} two. GALLERY three.");
     const std::u16string& text = view.text;
-    help.FindInHelpText("gallery");
-    EXPECT_EQ(view.selection, (TextRange{0, 7}));
-    help.RepeatFind(); // F3
-    EXPECT_EQ(view.selection, (TextRange{text.find(u"GALLERY"), 7}));
-    EXPECT_TRUE(ask.asked.empty());
-    help.FindInHelpText("gallery");
-    EXPECT_EQ(view.selection, (TextRange{0, 7}));
-    EXPECT_EQ(ask.asked,
-              std::vector<std::string>{
-                  "inform: The end of the text was reached. The search goes on from the top."});
-    help.FindInHelpText("GÄLLERY"); // letters beyond ASCII fold too
-    EXPECT_EQ(view.selection, (TextRange{text.find(u"gÄllery"), 7}));
+    const std::size_t second = text.find(u"g\u00C4llery"), third = text.find(u"GALLERY");
 
-    ask.asked.clear();
-    help.FindInHelpText("nowhere");
-    EXPECT_EQ(view.selection, (TextRange{text.find(u"gÄllery"), 7}));
-    EXPECT_EQ(ask.asked, std::vector<std::string>{"inform: The text \"nowhere\" was not found."});
+    // Typing: "ga" and then "gal" stay on the first place; the letters beyond ASCII fold.
+    EXPECT_TRUE(help.Find("ga", Step::Typing));
+    EXPECT_EQ(view.selection, (TextRange{0, 2}));
+    EXPECT_TRUE(help.Find("gal", Step::Typing));
+    EXPECT_EQ(view.selection, (TextRange{0, 3}));
+    EXPECT_TRUE(help.Find("G\u00E4l", Step::Typing));
+    EXPECT_EQ(view.selection, (TextRange{second, 3}));
 
-    ask.asked.clear();
-    ask.inputAnswers = {"", "three"};
-    help.FindButton(); // an empty answer does nothing
-    EXPECT_EQ(view.selection, (TextRange{text.find(u"gÄllery"), 7}));
-    help.FindButton();
-    EXPECT_EQ(view.selection, (TextRange{text.find(u"three"), 5}));
-    EXPECT_EQ(ask.asked,
-              std::vector<std::string>(2, "input: Please enter text (F3 = repeat search):"));
+    // Next and Previous go round the end of the text both ways.
+    EXPECT_TRUE(help.Find("gallery", Step::Next));
+    EXPECT_EQ(view.selection, (TextRange{third, 7}));
+    EXPECT_TRUE(help.Find("gallery", Step::Next));
+    EXPECT_EQ(view.selection, (TextRange{0, 7}));
+    EXPECT_TRUE(help.Find("gallery", Step::Previous));
+    EXPECT_EQ(view.selection, (TextRange{third, 7}));
+    EXPECT_TRUE(help.Find("gallery", Step::Previous));
+    EXPECT_EQ(view.selection, (TextRange{0, 7}));
+
+    // A text that is nowhere fails and leaves the selection; an empty one does nothing.
+    EXPECT_FALSE(help.Find("galleryx", Step::Typing));
+    EXPECT_FALSE(help.Find("nowhere", Step::Next));
+    EXPECT_EQ(view.selection, (TextRange{0, 7}));
+    EXPECT_TRUE(help.Find("", Step::Typing));
+    EXPECT_EQ(view.selection, (TextRange{0, 7}));
+}
+
+TEST_F(HelpViewerTest, OpensTheManualTheScriptNamesAtItsFirstTopic) {
+    WriteFile(dir / "Deutsch.rtf", Rtf("Einleitung\\par {\\cf1\\b\\ul Anfang}\\par Text"));
+    WriteFile(dir / "Deutsch.ini", "Anfang\r\n");
+    WriteFile(dir / "English.rtf", Rtf("Intro\\par {\\cf1\\b\\ul Start}\\par Text"));
+    WriteFile(dir / "English.ini", "Start\r\n");
+    help.FillHelpList();
+    const auto at = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(view.files.begin(), view.files.end(), name) -
+                                        view.files.begin());
+    };
+    ASSERT_EQ(view.files.size(), 2u);
+
+    for (const std::string language : {"Deutsch", "English"}) {
+        WriteFile(dir / "Script.lng", "[Help]\r\nManual=" + language + "\r\n");
+        texts.SetActiveLanguageFile(dir / "Script.lng");
+        help.FillHelpList();
+        help.OpenManual();
+        EXPECT_EQ(view.file, at(language));
+        EXPECT_EQ(view.topic, 0u);
+        const std::u16string first = language == "Deutsch" ? u"Anfang" : u"Start";
+        EXPECT_EQ(view.selection, (TextRange{view.text.find(first), first.size()})) << language;
+    }
+
+    // Once a document is open, showing the page again keeps it.
+    help.LoadHelpFile("Deutsch");
+    help.OpenManual();
+    EXPECT_EQ(view.text.substr(0, 10), u"Einleitung");
+
+    // A script that names no listed manual, or none at all, opens the first one.
+    WriteFile(dir / "Script.lng", "[Help]\r\nManual=Klingon\r\n");
+    EXPECT_EQ(help.ManualName(), view.files.front());
+    texts.SetActiveLanguageFile({});
+    EXPECT_EQ(help.ManualName(), view.files.front());
+}
+
+TEST_F(HelpViewerTest, ContentsLinesBeforeTheFirstHeadingLeadToTheirTopics) {
+    WriteFile(
+        dir / "Doc.rtf",
+        Rtf("Contents\\par \\li360 Start\\par \\tab Detail\\par Start here\\par "
+            "{\\cf1\\b\\ul Start}\\par Text\\par Detail\\par {\\cf1\\b\\ul Detail}\\par More"));
+    WriteFile(dir / "Doc.ini", "Start\r\n\tDetail\r\n");
+    help.LoadHelpFile("Doc");
+    const StyledText& document = help.Document();
+    std::vector<std::pair<std::u16string, std::string>> links;
+    for (const StyledRun& run : document.Runs())
+        if (run.Style.Link >= 0) {
+            const std::u16string& target = document.Link(run.Style.Link);
+            links.emplace_back(document.Text().substr(run.Start, run.Length),
+                               std::string(target.begin(), target.end()));
+        }
+    // Not "Start here", nor the line "Detail" after the first heading.
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].first, u"Start");
+    EXPECT_EQ(links[1].first, u"Detail");
+
+    EXPECT_TRUE(help.FollowLink(links[1].second));
+    EXPECT_EQ(view.topic, 1u);
+    EXPECT_EQ(view.selection, (TextRange{view.text.rfind(u"Detail"), 6}));
+    EXPECT_FALSE(help.FollowLink("http://www.morbel.de"));
+    EXPECT_FALSE(help.FollowLink(links[1].second + "x"));
 }
 
 TEST_F(HelpViewerTest, ListsDocumentsAndShowsABrokenOneAsFarAsItIsSound) {

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -39,6 +40,19 @@ protected:
         return found.isEmpty() ? nullptr : found.front();
     }
 
+    // The open document's first topic is chosen in the tree and its heading selected.
+    static void ExpectAtFirstTopic(HelpPage& help, const QString& file, const QString& first) {
+        ASSERT_NE(help.Files->currentItem(), nullptr);
+        EXPECT_EQ(help.Files->currentItem()->text(), file);
+        ASSERT_NE(help.Topics->currentItem(), nullptr);
+        EXPECT_EQ(help.Topics->currentItem()->text(0), first);
+        EXPECT_EQ(help.Topics->currentItem(), help.Topics->topLevelItem(0));
+        const QTextCursor heading = help.Text->textCursor();
+        EXPECT_EQ(heading.selectedText(), first);
+        EXPECT_TRUE(heading.charFormat().fontUnderline());
+        EXPECT_GT(help.Text->verticalScrollBar()->value(), 0);
+    }
+
     static void ClickTopic(HelpPage& help, QTreeWidgetItem* item) {
         help.Topics->scrollToItem(item);
         QTest::mouseClick(help.Topics->viewport(), Qt::LeftButton, {},
@@ -51,6 +65,15 @@ protected:
 TEST_F(HelpPageTest, TheManualOpensJumpsToTopicsFindsWordsAndPrints) {
     auto window = FirstStart("English");
     window->resize(640, 480);
+    window->MenuButton(3)->click();
+    ExpectAtFirstTopic(window->Help(), "Picturon", "Getting started");
+    // Whole topic names: the tree's side is wide enough or scrolls, nothing is elided.
+    EXPECT_EQ(window->Help().Topics->textElideMode(), Qt::ElideNone);
+    const QTreeWidgetItem* longest = TopicItem(window->Help(), "Backup and a damaged database");
+    ASSERT_NE(longest, nullptr);
+    EXPECT_GE(window->Help().Topics->columnWidth(0),
+              window->Help().Topics->fontMetrics().horizontalAdvance(longest->text(0)));
+    Screenshot(*window, "help-opened");
     HelpPage& help = OpenDocument(*window, "Picturon");
     EXPECT_EQ(window->TitleBar()->text(), "Help");
     QStringList files;
@@ -73,18 +96,65 @@ TEST_F(HelpPageTest, TheManualOpensJumpsToTopicsFindsWordsAndPrints) {
     EXPECT_LT(help.Text->cursorRect(heading).top(), 12);
     Screenshot(*window, "help-english");
 
-    // Find through the input dialog, then F3 for the next place.
-    TypeIntoNextInput("FTP");
-    help.FindButton->click();
-    QTextCursor found = help.Text->textCursor();
-    EXPECT_EQ(found.selectedText(), "FTP");
-    EXPECT_GT(found.selectionStart(), heading.selectionStart());
-    const int first = found.selectionStart();
+    // The find bar: Ctrl+F shows it, typing finds from where the text stands, F3 and
+    // Shift+F3 step, Esc hides it and gives the text the focus. No dialog asks.
     window->activateWindow(); // keys reach shortcuts of the active window only
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTest::keyClick(help.Text, Qt::Key_F3);
+    EXPECT_FALSE(help.FindBar->isVisible());
+    QTest::keyClick(help.Text, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(help.FindBar->isVisible());
+    EXPECT_TRUE(help.FindText->hasFocus());
+    QTest::keyClicks(help.FindText, "ftp");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no dialog asks
+    QTextCursor found = help.Text->textCursor();
+    EXPECT_EQ(found.selectedText().toUpper(), "FTP");
+    EXPECT_GT(found.selectionStart(), heading.selectionStart());
+    const int first = found.selectionStart();
+    QTest::keyClick(help.FindText, Qt::Key_F3);
+    const int second = help.Text->textCursor().selectionStart();
     EXPECT_EQ(help.Text->textCursor().selectedText().toUpper(), "FTP");
-    EXPECT_GT(help.Text->textCursor().selectionStart(), first);
+    EXPECT_GT(second, first);
+    QTest::keyClick(help.FindText, Qt::Key_Return);
+    EXPECT_GT(help.Text->textCursor().selectionStart(), second);
+    QTest::keyClick(help.FindText, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(help.Text->textCursor().selectionStart(), second);
+    QTest::keyClick(help.FindText, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(help.Text->textCursor().selectionStart(), first);
+    EXPECT_FALSE(help.NotFound->isVisible());
+    Screenshot(*window, "help-find");
+
+    // A text that is nowhere says so and leaves the place found.
+    QTest::keyClicks(help.FindText, "qx");
+    EXPECT_TRUE(help.NotFound->isVisible());
+    EXPECT_EQ(help.NotFound->text(), "Not found");
+    EXPECT_EQ(help.Text->textCursor().selectionStart(), first);
+    QTest::keyClick(help.FindText, Qt::Key_Backspace);
+    QTest::keyClick(help.FindText, Qt::Key_Backspace);
+    EXPECT_FALSE(help.NotFound->isVisible());
+
+    QTest::keyClick(help.FindText, Qt::Key_Escape);
+    EXPECT_FALSE(help.FindBar->isVisible());
+    EXPECT_TRUE(help.Text->hasFocus());
+    EXPECT_EQ(help.Text->textCursor().selectionStart(), first);
+    // The find button shows the bar again with the last text ready to replace.
+    help.FindButton->click();
+    EXPECT_TRUE(help.FindBar->isVisible());
+    EXPECT_EQ(help.FindText->selectedText(), "ftp");
+
+    // A line of the contents shows its topic.
+    const int entry = help.Text->toPlainText().indexOf("Gallery data files");
+    ASSERT_GE(entry, 0);
+    ASSERT_LT(entry, help.Text->toPlainText().indexOf("Getting started", entry));
+    help.Text->verticalScrollBar()->setValue(0);
+    QTextCursor line(help.Text->document());
+    line.setPosition(entry + 3);
+    QTest::mouseClick(help.Text->viewport(), Qt::LeftButton, {},
+                      help.Text->cursorRect(line).center());
+    EXPECT_EQ(help.Topics->currentItem(), TopicItem(help, "Gallery data files"));
+    const QTextCursor shown = help.Text->textCursor();
+    EXPECT_EQ(shown.selectedText(), "Gallery data files");
+    EXPECT_GT(shown.selectionStart(), entry);
+    EXPECT_TRUE(shown.charFormat().fontUnderline());
 
     // A web address in the text opens in the browser.
     OpenedLinks links;
@@ -119,6 +189,10 @@ TEST_F(HelpPageTest, TheManualOpensJumpsToTopicsFindsWordsAndPrints) {
 TEST_F(HelpPageTest, TheGermanManualAndDonationTextFollowTheLanguage) {
     auto window = FirstStart("German");
     window->resize(640, 480);
+    window->MenuButton(3)->click();
+    ExpectAtFirstTopic(window->Help(), "Picturon-Deutsch", "Erste Schritte");
+    EXPECT_EQ(window->Help().FindLabel->text(), "Suchen:");
+    EXPECT_EQ(window->Help().NotFound->text(), "Nicht gefunden");
     HelpPage& help = OpenDocument(*window, "Picturon-Deutsch");
     EXPECT_EQ(help.FilesBox->title(), " Hilfedateien ");
     QTreeWidgetItem* topic = TopicItem(help, "Übertragen");
@@ -139,5 +213,8 @@ TEST_F(HelpPageTest, TheGermanManualAndDonationTextFollowTheLanguage) {
     emit languages->itemClicked(english);
     EXPECT_TRUE(window->About().Donations->toPlainText().startsWith("Picturon is free"));
     EXPECT_EQ(help.Files->count(), 2);
+    // Shown again, the page opens the manual of the new language.
+    window->MenuButton(3)->click();
+    ExpectAtFirstTopic(help, "Picturon", "Getting started");
     Close(*window);
 }

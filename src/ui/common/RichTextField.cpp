@@ -75,8 +75,11 @@ RichTextField::RichTextField(QWidget* parent) : QTextBrowser(parent) {
     tooltip.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
     tooltip.setColor(QPalette::Text, Qt::black);
     setPalette(tooltip);
-    connect(this, &QTextBrowser::anchorClicked, this,
-            [](const QUrl& url) { OpenLink(url.toString(QUrl::PrettyDecoded)); });
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        const QString target = url.toString(QUrl::PrettyDecoded);
+        if (!FollowLink || !FollowLink(target))
+            OpenLink(target);
+    });
 }
 
 void RichTextField::ShowStyledText(const StyledText& text) {

@@ -3,6 +3,7 @@
 #include "StyledText.h"
 
 #include <QTextBrowser>
+#include <functional>
 
 namespace picturon::ui {
 
@@ -19,6 +20,10 @@ public:
     // Scrolls so that the line of position is the first one shown, as far as the text
     // scrolls; a position on the first two lines shows the text from its top.
     void ScrollToTop(int position);
+
+    // Asked first when a link is clicked: true when it took the link, which then does not
+    // open in another program.
+    std::function<bool(const QString& target)> FollowLink;
 };
 
 } // namespace picturon::ui
