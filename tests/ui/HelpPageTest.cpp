@@ -105,6 +105,7 @@ TEST_F(HelpPageTest, TheManualOpensJumpsToTopicsFindsWordsAndPrints) {
     ASSERT_TRUE(help.FindBar->isVisible());
     EXPECT_TRUE(help.FindText->hasFocus());
     QTest::keyClicks(help.FindText, "ftp");
+    EXPECT_TRUE(help.FindText->hasFocus());                // finding leaves the typing in the field
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no dialog asks
     QTextCursor found = help.Text->textCursor();
     EXPECT_EQ(found.selectedText().toUpper(), "FTP");

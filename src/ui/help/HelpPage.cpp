@@ -309,7 +309,9 @@ void HelpPage::Select(TextRange selection, bool scrollToTop) {
     cursor.setPosition(static_cast<int>(selection.Start + selection.Length),
                        QTextCursor::KeepAnchor);
     Text->setTextCursor(cursor);
-    Text->setFocus();
+    // A place found from the find bar leaves the typing there.
+    if (!FindBar->isAncestorOf(QApplication::focusWidget()))
+        Text->setFocus();
     if (scrollToTop)
         Text->ScrollToTop(static_cast<int>(selection.Start));
 }
