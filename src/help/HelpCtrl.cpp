@@ -99,7 +99,8 @@ void HelpCtrl::FindInHelpText(const std::string& text) {
 
 void HelpCtrl::FindButton() {
     const std::string text =
-        Ask_.InputText(Texts_.LangText("Messages", "Please enter text (F3 = repeat search):"));
+        Ask_.InputText(Texts_.LangText("Captions", "Find in help"),
+                       Texts_.LangText("Messages", "Please enter text (F3 = repeat search):"));
     if (!text.empty())
         FindInHelpText(text);
 }
