@@ -34,7 +34,7 @@ void CommandLinePrompter::Inform(const std::string& text, const std::string&) {
     Err_ << "picturon-cli: " << line << "\n";
 }
 
-std::string CommandLinePrompter::InputText(const std::string&) {
+std::string CommandLinePrompter::InputText(const std::string&, const std::string&) {
     if (Answers.empty())
         return {};
     std::string answer = Answers.front();

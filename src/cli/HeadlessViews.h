@@ -85,8 +85,9 @@ public:
 
     bool Confirm(const std::string&) override { return true; }
     void Inform(const std::string& text, const std::string& caption) override;
-    std::string InputText(const std::string&) override;
-    std::string ChooseFromList(const std::string&, const std::vector<std::string>&) override {
+    std::string InputText(const std::string&, const std::string&) override;
+    std::string ChooseFromList(const std::string&, const std::string&,
+                               const std::vector<std::string>&) override {
         return {};
     }
 

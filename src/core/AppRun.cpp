@@ -54,6 +54,7 @@ bool AppRun::StartUp() {
     W_.Run.HideIdColumn();
     Projects_.GalleriesAction();
     W_.Galleries.ShowPage(Page::Projects);
+    Projects_.Reopen(Options_.LastPlace);
     return true;
 }
 
@@ -122,6 +123,7 @@ bool AppRun::CloseRequest() {
             tell(e);
         }
     }
+    Options_.LastPlace = {State_.GalleryId, W_.Editor.ShownEditorPage(), W_.Galleries.PageShown()};
     if (Folders_) {
         try {
             ProgramOptionsFile(Folders_->OptionsPath(), RunFolders_.ResourceFolder)

@@ -14,7 +14,6 @@ void EnsureDialogCaptions(OptionsType& options) {
     ensure(options.CaptionInformation, "Information");
     ensure(options.CaptionConfirmation, "Confirmation");
     ensure(options.CaptionWarning, "Warning");
-    ensure(options.CaptionInput, "Input");
 }
 
 } // namespace picturon

@@ -18,7 +18,6 @@ struct OptionsType {
     std::string CaptionInformation;
     std::string CaptionConfirmation;
     std::string CaptionWarning;
-    std::string CaptionInput;
 };
 
 // Gives every empty caption its English text, so a dialog shown before the

@@ -25,6 +25,10 @@ public:
     // Writes the texts typed for the selected picture into the settings document, so
     // that storing the settings stores them too.
     virtual void StoreTypedTexts() {}
+    // The page of the gallery shown, 1 to 6.
+    virtual int ShownEditorPage() const { return 1; }
+    // Shows that page as its button would (within the pages there are).
+    virtual void GoToEditorPage(int page) { static_cast<void>(page); }
 };
 
 } // namespace picturon

@@ -28,6 +28,8 @@ public:
     // The translated caption of the Galleries menu button.
     virtual std::string GalleriesCaption() const = 0;
     virtual void ShowPage(Page page) = 0;
+    // The page shown now.
+    virtual Page PageShown() const { return Page::Projects; }
 };
 
 } // namespace picturon

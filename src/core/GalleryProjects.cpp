@@ -45,6 +45,8 @@ void GalleryProjects::ListGalleries() {
         }
     }
     ShowList();
+    // The marked gallery shows its pictures, as it would after a click.
+    PreviewGallery();
 }
 
 void GalleryProjects::EntryClick(int index) {
@@ -76,7 +78,8 @@ void GalleryProjects::PreviewGallery() {
 
 void GalleryProjects::NewGallery() {
     const std::string name =
-        S_.Ask.InputText(S_.Texts.LangText("Messages", "Please enter galley name"));
+        S_.Ask.InputText(S_.Texts.LangText("Captions", "New gallery"),
+                         S_.Texts.LangText("Messages", "Please enter galley name"));
     if (name.empty())
         return;
     // The identity changes only once the row exists, so a failed insert leaves the
@@ -106,6 +109,7 @@ void GalleryProjects::RenameGallery() {
         return;
     GalleryListEntry& entry = Entries_[static_cast<std::size_t>(Selected_)];
     const std::string name = S_.Ask.InputTextWith(
+        S_.Texts.LangText("Captions", "Rename gallery"),
         S_.Texts.LangText("Messages", "Please enter new gallery name"), entry.Name);
     if (name.empty())
         return;
@@ -133,7 +137,7 @@ void GalleryProjects::DeleteGallery() {
                                                        "its %d pictures and texts? This cannot be "
                                                        "undone."),
                          {entry->Name, made, std::to_string(entry->Pictures)});
-    if (!S_.Ask.ConfirmDefaultNo(question))
+    if (!S_.Ask.ConfirmDefaultNoTitled(S_.Texts.LangText("Captions", "Delete gallery"), question))
         return;
     S_.State.Store().DeleteGallery(entry->Id);
     S_.Passwords.Delete(entry->Id);
@@ -178,6 +182,25 @@ void GalleryProjects::LoadGallery() {
     S_.View.SetBusy(false);
     S_.View.ShowPage(Page::MainGallery);
     S_.Editor.SelectFirstCell();
+}
+
+void GalleryProjects::Reopen(const OpenPlace& place) {
+    if (place.GalleryId.empty())
+        return;
+    const auto found = std::find_if(Entries_.begin(), Entries_.end(),
+                                    [&](const auto& entry) { return entry.Id == place.GalleryId; });
+    if (found == Entries_.end())
+        return;
+    Selected_ = static_cast<int>(found - Entries_.begin());
+    LoadGallery();
+    S_.Editor.GoToEditorPage(place.EditorPage);
+    if (place.Shown == Page::Projects) {
+        ListGalleries();
+        S_.View.ShowPage(Page::Projects);
+        S_.View.SetTitle(S_.View.GalleriesCaption());
+    } else if (place.Shown != Page::MainGallery) {
+        S_.View.ShowPage(place.Shown);
+    }
 }
 
 void GalleryProjects::SaveGallerySettings() {

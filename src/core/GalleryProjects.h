@@ -6,6 +6,7 @@
 #include "GalleriesView.h"
 #include "GalleryActions.h"
 #include "PasswordStore.h"
+#include "ProgramOptions.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -42,6 +43,9 @@ public:
     void RenameGallery();
     void DeleteGallery();
     void LoadGallery();
+    // At start: opens the gallery of the last run on the page it was on, when it still
+    // exists; otherwise the galleries page stays as it is.
+    void Reopen(const OpenPlace& place);
     // Stores the open gallery's settings document with its page count.
     void SaveGallerySettings() override;
     // The Editor menu button.

@@ -31,6 +31,26 @@ std::string GeneralKey(std::size_t index) {
     return "Option " + std::to_string(index + 1);
 }
 
+// The main pages by the names the options file keeps them under.
+constexpr std::pair<Page, const char*> PageNames[] = {
+    {Page::Projects, "Galleries"}, {Page::MainGallery, "Editor"}, {Page::Options, "Options"},
+    {Page::Help, "Help"},          {Page::About, "About"},
+};
+
+Page PageNamed(const std::string& name) {
+    for (const auto& [page, pageName] : PageNames)
+        if (EqualsIgnoreCase(name, pageName))
+            return page;
+    return Page::Projects;
+}
+
+std::string NameOf(Page wanted) {
+    for (const auto& [page, name] : PageNames)
+        if (page == wanted)
+            return name;
+    return "Galleries";
+}
+
 } // namespace
 
 ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
@@ -46,8 +66,14 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
     ini.LoadFormState("Window", window);
     options.VersionFile = ini.ReadString("Internet", "Version file", DefaultVersionFile);
     options.PictureFolder = ini.ReadString("Folders", "Pictures", "");
+    options.LastPlace.GalleryId = ini.ReadString("Last gallery", "Id", "");
+    options.LastPlace.EditorPage =
+        std::clamp(ini.ReadInteger("Last gallery", "Editor page", 1), 1, 6);
+    options.LastPlace.Shown = PageNamed(ini.ReadString("Last gallery", "Page", ""));
 
     options.LanguageEntries = ListFolder(ScriptsFolder());
+    for (const auto& entry : options.LanguageEntries)
+        options.LanguageNames.push_back(LanguageName(entry));
     if (ini.ReadString("Language", "File", "").empty()) {
         std::vector<std::string> languages;
         for (const auto& entry : options.LanguageEntries)
@@ -65,7 +91,7 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
             }
         }
         std::string choice =
-            prompter.ChooseFromListAt("Please select language:", languages, offered);
+            prompter.ChooseFromListAt("Language", "Please select language:", languages, offered);
         if (choice.empty())
             choice = "English";
         ini.WriteString("Language", "File", choice + ".lng");
@@ -93,7 +119,6 @@ void ReadDialogCaptions(const Translator& translator, OptionsType& dialogOptions
     dialogOptions.CaptionInformation = translator.LangText("Captions", "Information");
     dialogOptions.CaptionConfirmation = translator.LangText("Captions", "Confirmation");
     dialogOptions.CaptionWarning = translator.LangText("Captions", "Warning");
-    dialogOptions.CaptionInput = translator.LangText("Captions", "Input");
 }
 
 void ProgramOptionsFile::Save(const ProgramOptions& options, const FormWindow& window) const {
@@ -105,12 +130,21 @@ void ProgramOptionsFile::Save(const ProgramOptions& options, const FormWindow& w
     ini.WriteInteger("Messages", "End color", options.EndColor);
     if (!options.PictureFolder.empty())
         ini.WriteString("Folders", "Pictures", options.PictureFolder);
+    ini.WriteString("Last gallery", "Id", options.LastPlace.GalleryId);
+    ini.WriteInteger("Last gallery", "Editor page", options.LastPlace.EditorPage);
+    ini.WriteString("Last gallery", "Page", NameOf(options.LastPlace.Shown));
     ini.SaveFormState("Window", window);
 }
 
 void ProgramOptionsFile::ChooseLanguage(const std::string& entry, Translator& translator) const {
     TMegaIni(OptionsPath_).WriteString("Language", "File", entry);
     translator.SetActiveLanguageFile(ScriptsFolder() / entry);
+}
+
+std::string ProgramOptionsFile::LanguageName(const std::string& entry) const {
+    const auto name =
+        TranslationScript::FromFile(ScriptsFolder() / entry).Value("Language", "Name");
+    return name && !name->empty() ? *name : FileNameNoExt(entry);
 }
 
 std::filesystem::path ProgramOptionsFile::DonationFile(const std::string& languageEntry) const {

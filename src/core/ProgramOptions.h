@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "DialogOptions.h"
 #include "FormWindow.h"
+#include "Page.h"
 #include "Prompter.h"
 #include "TranslationScript.h"
 
@@ -18,6 +19,15 @@ namespace picturon {
 inline constexpr const char* DefaultVersionFile =
     "http://www.morbel.de/Freeware/Progs/Picturon/version.txt";
 
+// Where the user was when the program ended: the next start reopens it.
+struct OpenPlace {
+    std::string GalleryId; // empty: no gallery was open
+    int EditorPage = 1;    // the editor's page, 1 to 6
+    Page Shown = Page::Projects;
+
+    bool operator==(const OpenPlace&) const = default;
+};
+
 // The program's own options, as the options page shows them.
 struct ProgramOptions {
     enum GeneralOption { DoNotShowExitDialog = 0, AutobackupDatabase = 1 };
@@ -27,10 +37,12 @@ struct ProgramOptions {
     std::int32_t StartColor = clYellow;
     std::int32_t EndColor = clFuchsia;
     std::vector<std::string> LanguageEntries;     // file names found in "LScripts"
+    std::vector<std::string> LanguageNames;       // each entry's language in its own words
     int SelectedLanguage = -1;                    // entry equal to the stored file, or -1
     std::string LanguageFile;                     // "Language"/"File"
     std::string VersionFile = DefaultVersionFile; // "Internet"/"Version file", never written
     std::string PictureFolder; // "Folders"/"Pictures": where pictures were last opened from
+    OpenPlace LastPlace;       // section "Last gallery"
 
     bool MenuOnRight() const { return MenuPosition == 1; }
     std::string SelectedLanguageEntry() const {
@@ -63,6 +75,10 @@ public:
 
     // A click on a language entry: stores the choice and makes it the script in use.
     void ChooseLanguage(const std::string& entry, Translator& translator) const;
+
+    // The language of a script in its own words ("Deutsch"), as the script names it in
+    // "Language"/"Name"; the file name without extension when it does not.
+    std::string LanguageName(const std::string& entry) const;
 
     // The donation text for a language entry ("Spenden.rtf" for "German.lng").
     std::filesystem::path DonationFile(const std::string& languageEntry) const;

@@ -48,6 +48,8 @@ public:
     void RemovePageClick();
     void RefreshPageButtons() override;
     int LastVisiblePage() const override { return VisiblePages_; }
+    int ShownEditorPage() const override { return PageOffset_ / Cells + 1; }
+    void GoToEditorPage(int page) override { PageButtonClick(page); }
     void UpdateRunButton() override;
     void ClearPictureView();
     // The text tabs show the open gallery's language names.

@@ -86,7 +86,7 @@ GalleriesPage::GalleriesPage(QWidget* parent, ControlRegistry& controls) {
 }
 
 void GalleriesPage::ShowList(const std::vector<GalleryListEntry>& galleries, int selected) {
-    // Marking the open gallery is no click: it neither previews nor enables.
+    // Marking the open gallery is no click: the list's owner previews it.
     const QSignalBlocker quiet(Projects);
     Projects->clear();
     // The picture count and the day it was made tell galleries of one name apart.

@@ -318,9 +318,11 @@ void MainWindow::ApplyLanguage(const std::filesystem::path& donationFile) {
 void MainWindow::TranslateWindow() {
     Controls_.RestoreOwnTexts();
     WindowTexts texts(*this, Controls_);
-    TranslateForm(
-        texts, TranslationScript::FromFile(Texts_.ActiveLanguageFile()),
-        [this](const std::string& message) { QMessageBox::warning(this, "Picturon", Q(message)); });
+    TranslateForm(texts, TranslationScript::FromFile(Texts_.ActiveLanguageFile()),
+                  [this](const std::string& message) {
+                      QMessageBox::warning(this, Q(Texts_.LangText("Captions", "Language file")),
+                                           Q(message));
+                  });
     EditorPage_->RememberTabCaptions();
     EditorPage_->AddShortcutsToHints();
     EditorPage_->FitButtons();
@@ -374,6 +376,11 @@ void MainWindow::ShowPage(Page page) {
     CurrentPage_ = page;
     for (Page each : {Page::MainGallery, Page::Help, Page::About, Page::Options, Page::Projects})
         PagePanel(each)->setVisible(each == page);
+    // The pages of no gallery are titled by their menu button.
+    if (page == Page::Options || page == Page::Help || page == Page::About) {
+        const int menu = page == Page::Options ? 2 : page == Page::Help ? 3 : 4;
+        Title_->setText(WithoutMnemonic(MenuButtons_[static_cast<std::size_t>(menu)]->text()));
+    }
     // The page gets its size now: what is shown on it next is fitted to that size.
     Main_->layout()->activate();
 }

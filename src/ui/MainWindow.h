@@ -90,6 +90,7 @@ public:
     void SetTitle(const std::string& title) override;
     std::string GalleriesCaption() const override;
     void ShowPage(Page page) override;
+    Page PageShown() const override { return CurrentPage_; }
 
     const ControlRegistry& Controls() const { return Controls_; }
     GalleriesPage& Galleries() { return *Galleries_; }

@@ -192,11 +192,11 @@ bool MsgDlg(const QString& text, const QString& caption, const QString& kind, Op
            result != QDialog::Rejected;
 }
 
-QString InputDlg(const QString& prompt, const QString& initial, bool password, OptionsType& options,
-                 QWidget* parent) {
+QString InputDlg(const QString& title, const QString& prompt, const QString& initial, bool password,
+                 OptionsType& options, QWidget* parent) {
     EnsureDialogCaptions(options);
     MessageDialog dialog(prompt, MessageDialog::Icon::None, parent);
-    dialog.setWindowTitle(Q(options.CaptionInput));
+    dialog.setWindowTitle(title);
     auto* edit = new QLineEdit(initial, &dialog);
     edit->setObjectName("Edit");
     if (password)
@@ -219,11 +219,11 @@ QString InputDlg(const QString& prompt, const QString& initial, bool password, O
     return dialog.exec() == MessageDialog::Ok ? edit->text() : QString();
 }
 
-QString ListDlg(const QString& prompt, const QString& items, OptionsType& options, QWidget* parent,
-                int current) {
+QString ListDlg(const QString& title, const QString& prompt, const QString& items,
+                OptionsType& options, QWidget* parent, int current) {
     EnsureDialogCaptions(options);
     MessageDialog dialog(prompt, MessageDialog::Icon::None, parent);
-    dialog.setWindowTitle(Q(options.CaptionInput));
+    dialog.setWindowTitle(title);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("List");
     for (const auto& item : FromCommaText(items.toStdString()))
@@ -255,27 +255,32 @@ bool DialogPrompter::ConfirmDefaultNo(const std::string& text) {
     return MsgDlg(Q(text), {}, "c", *Options_, Parent_, true);
 }
 
+bool DialogPrompter::ConfirmDefaultNoTitled(const std::string& title, const std::string& text) {
+    return MsgDlg(Q(text), Q(title), "c", *Options_, Parent_, true);
+}
+
 void DialogPrompter::Inform(const std::string& text, const std::string& caption) {
     MsgDlg(Q(text), Q(caption), "I", *Options_, Parent_);
 }
 
-std::string DialogPrompter::InputText(const std::string& prompt) {
-    return InputDlg(Q(prompt), {}, false, *Options_, Parent_).toStdString();
+std::string DialogPrompter::InputText(const std::string& title, const std::string& prompt) {
+    return InputDlg(Q(title), Q(prompt), {}, false, *Options_, Parent_).toStdString();
 }
 
-std::string DialogPrompter::InputTextWith(const std::string& prompt, const std::string& initial) {
-    return InputDlg(Q(prompt), Q(initial), false, *Options_, Parent_).toStdString();
+std::string DialogPrompter::InputTextWith(const std::string& title, const std::string& prompt,
+                                          const std::string& initial) {
+    return InputDlg(Q(title), Q(prompt), Q(initial), false, *Options_, Parent_).toStdString();
 }
 
-std::string DialogPrompter::ChooseFromList(const std::string& prompt,
+std::string DialogPrompter::ChooseFromList(const std::string& title, const std::string& prompt,
                                            const std::vector<std::string>& items) {
-    return ListDlg(Q(prompt), Q(ToCommaText(items)), *Options_, Parent_).toStdString();
+    return ListDlg(Q(title), Q(prompt), Q(ToCommaText(items)), *Options_, Parent_).toStdString();
 }
 
-std::string DialogPrompter::ChooseFromListAt(const std::string& prompt,
+std::string DialogPrompter::ChooseFromListAt(const std::string& title, const std::string& prompt,
                                              const std::vector<std::string>& items,
                                              std::size_t preselected) {
-    return ListDlg(Q(prompt), Q(ToCommaText(items)), *Options_, Parent_,
+    return ListDlg(Q(title), Q(prompt), Q(ToCommaText(items)), *Options_, Parent_,
                    static_cast<int>(preselected))
         .toStdString();
 }

@@ -21,12 +21,12 @@ namespace picturon::ui {
 // box. A longer kind: shown without waiting, true at once. defaultNo: Enter answers No.
 bool MsgDlg(const QString& text, const QString& caption, const QString& kind, OptionsType& options,
             QWidget* parent = nullptr, bool defaultNo = false);
-// The text typed, or empty when cancelled.
-QString InputDlg(const QString& prompt, const QString& initial, bool password, OptionsType& options,
-                 QWidget* parent = nullptr);
+// The text typed, or empty when cancelled; title says what is asked.
+QString InputDlg(const QString& title, const QString& prompt, const QString& initial, bool password,
+                 OptionsType& options, QWidget* parent = nullptr);
 // The chosen entry of the comma text items, or empty unless closed with OK.
-QString ListDlg(const QString& prompt, const QString& items, OptionsType& options,
-                QWidget* parent = nullptr, int current = 0);
+QString ListDlg(const QString& title, const QString& prompt, const QString& items,
+                OptionsType& options, QWidget* parent = nullptr, int current = 0);
 
 // The gradient as a picture of the given size.
 QImage GradientImage(int width, int height, std::int32_t startColor, std::int32_t endColor);
@@ -66,12 +66,15 @@ public:
     void SetOptions(OptionsType& options) { Options_ = &options; }
     bool Confirm(const std::string& text) override;
     bool ConfirmDefaultNo(const std::string& text) override;
+    bool ConfirmDefaultNoTitled(const std::string& title, const std::string& text) override;
     void Inform(const std::string& text, const std::string& caption) override;
-    std::string InputText(const std::string& prompt) override;
-    std::string InputTextWith(const std::string& prompt, const std::string& initial) override;
-    std::string ChooseFromList(const std::string& prompt,
+    std::string InputText(const std::string& title, const std::string& prompt) override;
+    std::string InputTextWith(const std::string& title, const std::string& prompt,
+                              const std::string& initial) override;
+    std::string ChooseFromList(const std::string& title, const std::string& prompt,
                                const std::vector<std::string>& items) override;
-    std::string ChooseFromListAt(const std::string& prompt, const std::vector<std::string>& items,
+    std::string ChooseFromListAt(const std::string& title, const std::string& prompt,
+                                 const std::vector<std::string>& items,
                                  std::size_t preselected) override;
 
 private:

@@ -1,6 +1,5 @@
 #include "OptionsPage.h"
 
-#include "FileNames.h"
 #include "SystemColors.h"
 
 #include <QFrame>
@@ -107,8 +106,8 @@ void OptionsPage::Show(const ProgramOptions& options) {
     SetSwatch(StartColor, options.StartColor);
     SetSwatch(EndColor, options.EndColor);
     Language->clear();
-    for (const auto& entry : options.LanguageEntries)
-        Language->addItem(QString::fromStdString(FileNameNoExt(entry)));
+    for (const auto& name : options.LanguageNames)
+        Language->addItem(QString::fromStdString(name));
     if (options.SelectedLanguage >= 0)
         Language->setCurrentRow(options.SelectedLanguage);
 }

@@ -148,6 +148,33 @@ TEST_F(AppRunTest, ClosingAsksSavesTheGalleryAndTheOptions) {
     EXPECT_FALSE(fs::exists(SharedDataFolder() / "Picturon.db.bak"));
 }
 
+TEST_F(AppRunTest, TheNextStartReopensTheGalleryOnThePageItWasOn) {
+    Start();
+    prompter.inputAnswers = {"Trip"};
+    run.Projects().NewGallery();
+    window.editorPage = 3;
+    EXPECT_TRUE(run.CloseRequest());
+    const TMegaIni options(SharedDataFolder() / "Picturon.ini");
+    EXPECT_EQ(options.ReadString("Last gallery", "Id", ""), run.State().GalleryId);
+    EXPECT_EQ(options.ReadString("Last gallery", "Editor page", ""), "3");
+    EXPECT_EQ(options.ReadString("Last gallery", "Page", ""), "Editor");
+
+    FakeMainWindow nextWindow;
+    FakePrompter nextPrompter;
+    AppState nextState;
+    Translator nextTexts;
+    AppRun next{
+        {{(dir / "home").string(), "", (dir / "shared").string()}, std::nullopt, dir / "res"},
+        {nextWindow, nextWindow, nextWindow, nextWindow, nextPrompter},
+        {nextState, nextTexts, clock, passwords}};
+    next.StartUp();
+    EXPECT_EQ(nextState.GalleryId, run.State().GalleryId);
+    EXPECT_EQ(nextState.GalleryName, "Trip");
+    EXPECT_EQ(nextWindow.page, Page::MainGallery);
+    EXPECT_EQ(nextWindow.editorPage, 3);
+    EXPECT_EQ(nextWindow.title, "Trip");
+}
+
 TEST_F(AppRunTest, TheExitQuestionFollowsTheOptionAndTheLanguage) {
     fs::create_directories(SharedDataFolder());
     WriteFile(SharedDataFolder() / "Picturon.ini",

@@ -23,6 +23,7 @@ struct FakeMainWindow : FakeWindow,
     std::string title;
     picturon::Page page = picturon::Page::MainGallery;
     int lastVisiblePage = 1;
+    int editorPage = 1;
     picturon::ProgramOptions applied;
     std::filesystem::path donation;
 
@@ -74,6 +75,7 @@ struct FakeMainWindow : FakeWindow,
         const char* names[] = {"editor", "help", "about", "options", "galleries"};
         Log(std::string("page ") + names[static_cast<int>(p)]);
     }
+    picturon::Page PageShown() const override { return page; }
 
     // EditorLink
     int LastVisiblePage() const override { return lastVisiblePage; }
@@ -87,4 +89,9 @@ struct FakeMainWindow : FakeWindow,
     void UpdateRunButton() override { Log("update run button"); }
     void LoadPageThumbs() override { Log("load page thumbs"); }
     void SelectFirstCell() override { Log("select first cell"); }
+    int ShownEditorPage() const override { return editorPage; }
+    void GoToEditorPage(int number) override {
+        editorPage = number;
+        Log("editor page " + std::to_string(number));
+    }
 };

@@ -18,7 +18,8 @@ protected:
     ProgramOptionsTest() {
         fs::create_directories(dir / "res" / "LScripts");
         WriteFile(dir / "res/LScripts/English.lng", "[Captions]\n");
-        WriteFile(dir / "res/LScripts/German.lng", "[Captions]\nYes=Ja\nNo=Nein\nInput=Eingabe\n");
+        WriteFile(dir / "res/LScripts/German.lng",
+                  "[Language]\nName=Deutsch\n[Captions]\nYes=Ja\nNo=Nein\n");
     }
 
     fs::path OptionsPath() const { return dir / "Picturon.ini"; }
@@ -50,7 +51,6 @@ TEST_F(ProgramOptionsTest, FirstRunAsksForALanguageAndStoresIt) {
     EXPECT_EQ(translator.ActiveLanguageFile(), dir / "res/LScripts/German.lng");
     EXPECT_EQ(file.DonationFile(options.SelectedLanguageEntry()), dir / "res/Texts/Spenden.rtf");
     EXPECT_EQ(dialogs.CaptionYes, "Ja");
-    EXPECT_EQ(dialogs.CaptionInput, "Eingabe");
     EXPECT_EQ(dialogs.CaptionOK, "OK");
 
     // defaults for everything else
@@ -140,6 +140,7 @@ TEST_F(ProgramOptionsTest, SaveKeepsOtherKeysAndSurvivesARestart) {
     options.General = {true, true};
     options.MenuPosition = 1;
     options.StartColor = 0x123456;
+    options.LastPlace = {"45000.5", 3, Page::Options};
     window.left = 10;
     window.top = 20;
     window.width = 800;
@@ -157,8 +158,31 @@ TEST_F(ProgramOptionsTest, SaveKeepsOtherKeysAndSurvivesARestart) {
     EXPECT_EQ(again.General, options.General);
     EXPECT_EQ(again.MenuPosition, 1);
     EXPECT_EQ(dialogs.StartColor, 0x123456);
+    EXPECT_EQ(again.LastPlace, options.LastPlace);
     EXPECT_EQ(std::tie(restarted.left, restarted.top, restarted.width, restarted.height),
               std::tie(window.left, window.top, window.width, window.height));
+}
+
+TEST_F(ProgramOptionsTest, TheLastPlaceIsReadWithinItsBounds) {
+    const auto read = [this](const std::string& section) {
+        WriteFile(OptionsPath(), "[Language]\r\nFile=English.lng\r\n[Last gallery]\r\n" + section);
+        return Load().LastPlace;
+    };
+    EXPECT_EQ(read(""), OpenPlace{});
+    EXPECT_EQ(read("Id=1.5\r\nEditor page=9\r\nPage=editor\r\n"),
+              (OpenPlace{"1.5", 6, Page::MainGallery}));
+    EXPECT_EQ(read("Id=1.5\r\nEditor page=0\r\nPage=Printer\r\n"),
+              (OpenPlace{"1.5", 1, Page::Projects}));
+}
+
+TEST_F(ProgramOptionsTest, ALanguageGoesByTheNameItsScriptGivesIt) {
+    WriteFile(OptionsPath(), "[Language]\r\nFile=English.lng\r\n");
+    const ProgramOptions options = Load();
+    ASSERT_EQ(options.LanguageNames.size(), options.LanguageEntries.size());
+    for (std::size_t i = 0; i < options.LanguageEntries.size(); ++i)
+        EXPECT_EQ(options.LanguageNames[i],
+                  options.LanguageEntries[i] == "German.lng" ? "Deutsch" : "English");
+    EXPECT_EQ(file.LanguageName("Missing.lng"), "Missing");
 }
 
 TEST_F(ProgramOptionsTest, ChoosingALanguageWritesOnlyThatKey) {
@@ -182,5 +206,4 @@ TEST(DialogOptionsTest, EmptyCaptionsGetTheirEnglishTexts) {
     EXPECT_EQ(options.CaptionYes, "Ja");
     EXPECT_EQ(options.CaptionNo, "No");
     EXPECT_EQ(options.CaptionConfirmation, "Confirmation");
-    EXPECT_EQ(options.CaptionInput, "Input");
 }

@@ -106,7 +106,7 @@ TEST(MessageDialogTest, TheTextDialogReturnsWhatWasTypedOnlyOnOk) {
             else
                 Press(dialog, button);
         });
-        return InputDlg(prompt, {}, false, options);
+        return InputDlg("Name", prompt, {}, false, options);
     };
     EXPECT_EQ(ask("Name?", "  Lake trip ", "OK"), "  Lake trip ");
     EXPECT_EQ(ask("Name?", "typed", "Cancel"), "");
@@ -121,7 +121,7 @@ TEST(MessageDialogTest, TheTextDialogReturnsWhatWasTypedOnlyOnOk) {
         EXPECT_EQ(dialog->findChild<QLineEdit*>("Edit")->width(), label - 3);
         Press(dialog, "Cancel");
     });
-    InputDlg(wide, {}, false, options);
+    InputDlg("Name", wide, {}, false, options);
 }
 
 TEST(MessageDialogTest, TheListDialogOffersTheEntriesWithTheFirstSelected) {
@@ -132,11 +132,11 @@ TEST(MessageDialogTest, TheListDialogOffersTheEntriesWithTheFirstSelected) {
         EXPECT_EQ(list->currentItem()->text(), "English");
         Press(dialog, "OK");
     });
-    EXPECT_EQ(ListDlg("Please select language:", "English,German", options), "English");
+    EXPECT_EQ(ListDlg("Language", "Please select language:", "English,German", options), "English");
     WhenDialogOpens([](QWidget* dialog) { Press(dialog, "OK"); });
-    EXPECT_EQ(ListDlg("Please select language:", "", options), "");
+    EXPECT_EQ(ListDlg("Language", "Please select language:", "", options), "");
     WhenDialogOpens(CloseBox);
-    EXPECT_EQ(ListDlg("Please select language:", "English,German", options), "");
+    EXPECT_EQ(ListDlg("Language", "Please select language:", "English,German", options), "");
 }
 
 TEST(MessageDialogTest, TheGradientImageHasTheRowsOfTheRule) {

@@ -150,6 +150,7 @@ TEST_F(KeepingWorkTest, TypedTextsSurviveEveryWayOfLeavingThePicture) {
         QApplication::processEvents();
         Restart();
         Load(name);
+        Page().PageButtons[1]->click(); // it reopens on the page it was left on
         ClickCell(1);
         EXPECT_EQ(Page().Title1->text(), "Typed title");
         EXPECT_EQ(Page().Description1->toPlainText(),

@@ -332,3 +332,118 @@ TEST_F(MainWindowTest, ADamagedDatabaseIsLeftAsItIsOrReplacedByItsBackup) {
     EXPECT_TRUE(kept);
     Screenshot(*window, "restored-backup");
 }
+
+TEST_F(MainWindowTest, TheGalleryDialogsSayWhatTheyAskAndTheLanguagesGoByTheirOwnNames) {
+    resources = PICTURON_SOURCE_DIR "/resources";
+    auto window = FirstStart("English");
+    auto& page = window->Galleries();
+    // New, Rename and Delete of the galleries page, each leaving its title.
+    const auto walk = [&](const QString& name) {
+        std::vector<QString> titles;
+        const auto answer = [&titles](const char* button, const QString& typed = {}) {
+            WhenDialogOpens([&titles, button, typed](QWidget* dialog) {
+                titles.push_back(dialog->windowTitle());
+                if (!typed.isEmpty())
+                    QTest::keyClicks(dialog->findChild<QLineEdit*>("Edit"), typed);
+                dialog->findChild<QPushButton*>(button)->click();
+            });
+        };
+        answer("OK", name);
+        page.NewGallery->click();
+        window->MenuButton(0)->click(); // the new gallery is marked
+        answer("Cancel");
+        page.Rename->click();
+        answer("No");
+        page.Delete->click();
+        return titles;
+    };
+    EXPECT_EQ(walk("Lake trip"),
+              (std::vector<QString>{"New gallery", "Rename gallery", "Delete gallery"}));
+
+    // The language list reads the same in every language.
+    window->MenuButton(2)->click();
+    auto* languages = window->Options().Language;
+    const auto names = [languages] {
+        QStringList shown;
+        for (int row = 0; row < languages->count(); ++row)
+            shown << languages->item(row)->text();
+        shown.sort();
+        return shown;
+    };
+    EXPECT_EQ(names(), (QStringList{"Deutsch", "English"}));
+    auto* german = languages->findItems("Deutsch", Qt::MatchExactly).front();
+    languages->setCurrentItem(german);
+    emit languages->itemClicked(german);
+    EXPECT_EQ(Options().ReadString("Language", "File", ""), "German.lng");
+    EXPECT_EQ(names(), (QStringList{"Deutsch", "English"}));
+    Screenshot(*window, "options-language-list");
+
+    EXPECT_EQ(walk("Seereise"),
+              (std::vector<QString>{"Neue Galerie", "Galerie umbenennen", "Galerie löschen"}));
+    Close(*window);
+}
+
+TEST_F(MainWindowTest, TheGalleryOpenAtExitIsReopenedOnItsPage) {
+    auto window = FirstStart("English");
+    TypeIntoNextInput("Lake trip");
+    window->Galleries().NewGallery->click();
+    auto& editor = window->Pictures();
+    editor.AddPage->click();
+    editor.PageButtons[2]->click();
+    const std::string id = window->Run().State().GalleryId;
+    Close(*window);
+    window.reset();
+    EXPECT_EQ(Options().ReadString("Last gallery", "Id", ""), id);
+
+    window = Open();
+    EXPECT_EQ(window->Run().State().GalleryId, id);
+    EXPECT_TRUE(window->PagePanel(Page::MainGallery)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Lake trip");
+    EXPECT_EQ(window->PictureEditor().ShownEditorPage(), 2);
+    EXPECT_TRUE(window->Pictures().PageButtons[2]->font().bold());
+    Screenshot(*window, "reopened-on-page-2");
+
+    // Left on the options page, the gallery comes back open behind it.
+    window->MenuButton(2)->click();
+    Close(*window);
+    window.reset();
+    window = Open();
+    EXPECT_EQ(window->Run().State().GalleryName, "Lake trip");
+    EXPECT_TRUE(window->PagePanel(Page::Options)->isVisible());
+    EXPECT_EQ(window->TitleBar()->text(), "Options");
+    Close(*window);
+
+    // A gallery another program deleted meanwhile leaves the start as it always was.
+    window.reset();
+    {
+        TSQLiteDatabase db(dir / "data" / "Picturon.db");
+        GalleryStore(db).DeleteGallery(id);
+    }
+    window = Open();
+    EXPECT_FALSE(window->Run().State().GalleryIsOpen());
+    EXPECT_TRUE(window->PagePanel(Page::Projects)->isVisible());
+    Close(*window);
+}
+
+TEST_F(MainWindowTest, TheGalleriesPageShowsTheMarkedGallerysPicturesAfterALanguageSwitch) {
+    auto window = FirstStart("English");
+    auto& page = window->Galleries();
+    TypeIntoNextInput("Lake trip");
+    page.NewGallery->click();
+    window->Run().State().Store().StorePictureRow(window->Run().State().GalleryId, 1, "pic",
+                                                  "thumb");
+    window->MenuButton(0)->click();
+    page.Projects->clearSelection();
+    page.Projects->topLevelItem(0)->setSelected(true);
+    ASSERT_EQ(page.PicList->topLevelItemCount(), 1);
+
+    window->MenuButton(2)->click();
+    auto* languages = window->Options().Language;
+    auto* german = languages->findItems("German", Qt::MatchExactly).front();
+    languages->setCurrentItem(german);
+    emit languages->itemClicked(german);
+    window->MenuButton(0)->click();
+    EXPECT_TRUE(page.Projects->topLevelItem(0)->isSelected());
+    EXPECT_EQ(page.PicList->topLevelItemCount(), 1);
+    Close(*window);
+}

@@ -12,8 +12,9 @@ struct PrintingPrompter : picturon::Prompter {
     void Inform(const std::string& text, const std::string&) override {
         std::cout << "told: " << text << "\n";
     }
-    std::string InputText(const std::string&) override { return {}; }
-    std::string ChooseFromList(const std::string&, const std::vector<std::string>&) override {
+    std::string InputText(const std::string&, const std::string&) override { return {}; }
+    std::string ChooseFromList(const std::string&, const std::string&,
+                               const std::vector<std::string>&) override {
         return {};
     }
 };

@@ -192,9 +192,11 @@ QLabel* GallerySettingsDialog::BuildMenu(QWidget* menu) {
 
 void GallerySettingsDialog::Translate() {
     DialogTexts texts(*this, Controls_);
-    TranslateForm(
-        texts, TranslationScript::FromFile(S_.Texts.ActiveLanguageFile()),
-        [this](const std::string& message) { QMessageBox::warning(this, "Picturon", Q(message)); });
+    TranslateForm(texts, TranslationScript::FromFile(S_.Texts.ActiveLanguageFile()),
+                  [this](const std::string& message) {
+                      QMessageBox::warning(this, Q(S_.Texts.LangText("Captions", "Language file")),
+                                           Q(message));
+                  });
 }
 
 std::string GallerySettingsDialog::Caption(const std::string& control) const {
