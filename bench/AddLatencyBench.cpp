@@ -82,8 +82,9 @@ private:
 struct Answers : Prompter {
     bool Confirm(const std::string&) override { return true; }
     void Inform(const std::string& text, const std::string&) override { std::cerr << text << "\n"; }
-    std::string InputText(const std::string&) override { return "Latency"; }
-    std::string ChooseFromList(const std::string&, const std::vector<std::string>&) override {
+    std::string InputText(const std::string&, const std::string&) override { return "Latency"; }
+    std::string ChooseFromList(const std::string&, const std::string&,
+                               const std::vector<std::string>&) override {
         return {};
     }
 };
