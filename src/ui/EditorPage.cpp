@@ -1,5 +1,6 @@
 #include "EditorPage.h"
 
+#include "ButtonWords.h"
 #include "Editor.h"
 #include "PictureFile.h"
 #include "PictureImage.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +32,12 @@ namespace picturon::ui {
 namespace {
 
 constexpr int Cell = 48, CellStep = 56, CellMargin = 4;
+// The picture buttons: icon-only width, height and the room between them.
+constexpr int IconButtonWidth = 44, ButtonHeight = 30, ButtonSpacing = 4;
+// What the big picture and its texts keep of the page's width before the buttons get words.
+constexpr int LeastMiddleWidth = 400;
+// The right column's room around the buttons.
+constexpr int RightMargins = 8;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -62,6 +70,7 @@ std::vector<std::string> Paragraphs(const QPlainTextEdit& field) {
 
 EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     Panel = controls.Add(new QWidget(parent), "pnlMainGallery", ControlKind::Panel);
+    Panel->installEventFilter(this); // the picture buttons show words where there is room
 
     // Left: the twelve cells with the red selection frame behind them, and the gauge.
     Left = controls.Add(new ResizingPanel(Panel), "pnlMainLeft", ControlKind::Panel);
@@ -173,10 +182,10 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
         button->setToolTip(hint);
         button->setIcon(ProgramIcon(icon));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setFixedSize(44, 30);
+        button->setFixedSize(IconButtonWidth, ButtonHeight);
         return button;
     };
-    OpenPic = tool("btnOpenPic", "Open", "Open picture", "document-open");
+    OpenPic = tool("btnOpenPic", "Add", "Open picture", "document-open");
     DelPic = tool("btnDelPic", "Delete", "Remove picture", "edit-delete");
     CutPic = tool("btnCutPic", "Cut", "Cut picture", "edit-cut");
     PastePic = tool("btnPastePic", "Paste", "Paste picture", "edit-paste");
@@ -201,13 +210,15 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
         PageButtons[static_cast<std::size_t>(page)] = button;
     }
     pageRow->addStretch();
-    AddPage = tool("btnAddPage", "+", "Add page", "list-add");
-    RemovePage = tool("btnRemovePage", "-", "Remove page", "list-remove");
+    AddPage = tool("btnAddPage", "Add", "Add page", "list-add");
+    RemovePage = tool("btnRemovePage", "Remove", "Remove page", "list-remove");
     AddPage->setParent(pages);
     RemovePage->setParent(pages);
     auto* pageButtons = new QHBoxLayout;
+    pageButtons->setSpacing(ButtonSpacing);
     pageButtons->addWidget(AddPage);
     pageButtons->addWidget(RemovePage);
+    pageButtons->addStretch();
     auto* pagesColumn = new QVBoxLayout(pages);
     pagesColumn->setContentsMargins(4, 4, 4, 4);
     pagesColumn->addLayout(pageRow);
@@ -221,20 +232,20 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     Publish->setToolTip("Create what changed and upload it");
     auto* grid = new QVBoxLayout(PicButtons);
     grid->setContentsMargins(0, 0, 0, 0);
-    const std::array<std::array<QToolButton*, 2>, 5> pairs = {{{OpenPic, DelPic},
-                                                               {CutPic, PastePic},
-                                                               {RotateRight, RotateLeft},
-                                                               {FlipHorizontal, FlipVertical},
-                                                               {SavePicAttr, nullptr}}};
-    for (const auto& pair : pairs) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        for (auto* button : pair)
-            if (button)
-                row->addWidget(button);
-        row->addStretch();
-        grid->addLayout(row);
-    }
+    PicturePairs_ = {{{OpenPic, DelPic},
+                      {CutPic, PastePic},
+                      {RotateRight, RotateLeft},
+                      {FlipHorizontal, FlipVertical},
+                      {SavePicAttr, nullptr}}};
+    auto* pairGrid = new QGridLayout;
+    pairGrid->setSpacing(ButtonSpacing);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 2; ++column)
+            if (auto* button =
+                    PicturePairs_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+                pairGrid->addWidget(button, row, column, Qt::AlignLeft);
+    pairGrid->setColumnStretch(2, 1);
+    grid->addLayout(pairGrid);
     grid->addWidget(pages);
     grid->addWidget(RunGallery);
     grid->addWidget(Publish);
@@ -462,9 +473,40 @@ void EditorPage::ShowLanguageNames(const std::string& language1, const std::stri
 }
 
 void EditorPage::FitButtons() {
-    const int width = std::max({104, RunGallery->sizeHint().width(), Publish->sizeHint().width()});
-    PicButtons->setFixedSize(width, PicButtons->sizeHint().height());
-    Right->setFixedWidth(width + 8);
+    const auto widths = [](QToolButton* button) {
+        const auto style = button->toolButtonStyle();
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        const int withWord = button->sizeHint().width();
+        button->setToolButtonStyle(style);
+        return ButtonWidths{IconButtonWidth, std::max(IconButtonWidth, withWord)};
+    };
+    ButtonGrid pairs{{}, ButtonSpacing, 0};
+    for (const auto& pair : PicturePairs_) {
+        pairs.rows.emplace_back();
+        for (auto* button : pair)
+            if (button)
+                pairs.rows.back().push_back(widths(button));
+    }
+    // The page buttons stand inside the group's frame and margins.
+    const ButtonGrid pageButtons{{{widths(AddPage), widths(RemovePage)}}, ButtonSpacing, 16};
+    // The picture keeps most of the page; the buttons get what is left of it.
+    const int available = Panel->width() - Left->width() - LeastMiddleWidth - RightMargins;
+    const int least = std::max({104, RunGallery->sizeHint().width(), Publish->sizeHint().width()});
+    const ButtonColumn column = FitButtonColumn(available, {pairs, pageButtons}, least);
+    const auto style = column.words ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    for (const auto& pair : PicturePairs_)
+        for (std::size_t c = 0; c < pair.size(); ++c)
+            if (pair[c]) {
+                pair[c]->setToolButtonStyle(style);
+                pair[c]->setFixedSize(column.columns[0][c], ButtonHeight);
+            }
+    for (std::size_t c = 0; c < 2; ++c) {
+        QToolButton* button = c == 0 ? AddPage : RemovePage;
+        button->setToolButtonStyle(style);
+        button->setFixedSize(column.columns[1][c], ButtonHeight);
+    }
+    PicButtons->setFixedSize(column.width, PicButtons->sizeHint().height());
+    Right->setFixedWidth(column.width + RightMargins);
     CentreInParent(PicButtons);
 }
 
@@ -507,6 +549,10 @@ void EditorPage::MoveSelection(int step) {
 }
 
 bool EditorPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel && event->type() == QEvent::Resize) {
+        FitButtons();
+        return false;
+    }
     if (!Editor_)
         return false;
     const int cell = watched->property("cell").toInt();

@@ -58,7 +58,8 @@ public:
     void RememberTabCaptions();
     // The buttons that keys also press name their keys in their hints.
     void AddShortcutsToHints();
-    // The buttons' column as wide as the longest caption in the language in use.
+    // The buttons' column as wide as the longest caption in the language in use; the
+    // picture buttons show their words where the page has room for them.
     void FitButtons();
     void SetImportProgress(int value) override;
     void ShowEditorPage(const std::string& title) override;
@@ -118,6 +119,8 @@ private:
     bool Filling_ = false;
     QStringList TabCaptions_{"Language 1", "Language 2"};
     std::array<std::string, 2> LanguageNames_;
+    // The picture buttons in their two columns (the last row holds one).
+    std::array<std::array<QToolButton*, 2>, 5> PicturePairs_{};
 };
 
 // The lines a description field shows, each wrapped line one line of its own.

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -89,3 +90,56 @@ TEST_P(LayoutTest, EveryPageFitsTheSmallestWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LayoutTest, testing::Values("English", "German"));
+
+// A window with room shows each picture button's word beside its icon, in the language in
+// use; every hint names the key that presses the button too.
+TEST_P(LayoutTest, AWideEditorShowsTheButtonsWordsAndTheHintsTheirKeys) {
+    const bool german = std::string(GetParam()) == "German";
+    auto window = FirstStart(GetParam());
+    TypeIntoNextInput("Words");
+    window->Galleries().NewGallery->click();
+    window->MenuButton(1)->click();
+    window->resize(1400, 900);
+    QApplication::processEvents();
+    Screenshot(*window, (std::string(GetParam()) + "-editor-wide").c_str());
+    auto& page = window->Pictures();
+    const std::pair<QToolButton*, const char*> words[] = {
+        {page.OpenPic, german ? "Hinzufügen" : "Add"},
+        {page.DelPic, german ? "Löschen" : "Delete"},
+        {page.CutPic, german ? "Ausschneiden" : "Cut"},
+        {page.PastePic, german ? "Einfügen" : "Paste"},
+        {page.RotateLeft, german ? "Links drehen" : "Rotate left"},
+        {page.RotateRight, german ? "Rechts drehen" : "Rotate right"},
+        {page.FlipHorizontal, german ? "Waagerecht spiegeln" : "Flip horizontally"},
+        {page.FlipVertical, german ? "Senkrecht spiegeln" : "Flip vertically"},
+        {page.SavePicAttr, german ? "Texte speichern" : "Save texts"},
+        {page.AddPage, german ? "Hinzufügen" : "Add"},
+        {page.RemovePage, german ? "Entfernen" : "Remove"},
+    };
+    const QRect inside = window->rect();
+    for (const auto& [button, word] : words) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        EXPECT_EQ(button->text(), QString::fromUtf8(word));
+        EXPECT_EQ(CutOff(button), "");
+        EXPECT_TRUE(
+            inside.contains(QRect(button->mapTo(window.get(), QPoint(0, 0)), button->size())));
+    }
+    const std::pair<QToolButton*, QKeySequence> keys[] = {
+        {page.DelPic, QKeySequence(Qt::Key_Delete)},
+        {page.CutPic, QKeySequence::Cut},
+        {page.PastePic, QKeySequence::Paste},
+        {page.SavePicAttr, QKeySequence::Save},
+    };
+    for (const auto& [button, key] : keys)
+        EXPECT_TRUE(button->toolTip().endsWith(" (" + key.toString(QKeySequence::NativeText) + ")"))
+            << button->toolTip().toStdString();
+    EXPECT_EQ(page.CutPic->toolTip().section(" (", 0, 0),
+              german ? "Bild ausschneiden" : "Cut picture");
+    // Back at the smallest size the words give way to the icons again.
+    window->resize(window->minimumSize());
+    QApplication::processEvents();
+    for (const auto& [button, word] : words)
+        EXPECT_EQ(CutOff(button), "") << button->objectName().toStdString();
+    Close(*window);
+}
