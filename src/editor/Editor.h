@@ -52,6 +52,8 @@ public:
     void GoToEditorPage(int page) override { PageButtonClick(page); }
     void UpdateRunButton() override;
     void ClearPictureView();
+    // The cells of the page named for a screen reader by number and language-1 title.
+    void NameCells();
     // The text tabs show the open gallery's language names.
     void ShowLanguageNames();
     // The big view changed its size: its picture is shown anew at the new size.

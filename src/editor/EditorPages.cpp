@@ -1,5 +1,6 @@
 // The editor's pages and cells: selecting a cell, filling the cells of a page, the
 // page buttons and the buttons that follow the selection.
+#include "CellName.h"
 #include "Editor.h"
 #include "ImageError.h"
 #include "MessageFormat.h"
@@ -15,11 +16,24 @@ void Editor::ShowButtons() {
     View_.SetButtons(Buttons_);
 }
 
+void Editor::NameCells() {
+    const CellWords words(Texts_);
+    for (int cell = 1; cell <= Cells; ++cell) {
+        const std::string title =
+            CellShowsPicture_[cell]
+                ? State_.GalleryIni.ReadString(Section(cell + PageOffset_), "Title1", "")
+                : std::string();
+        View_.NameCell(cell, CellName(words, cell, CellShowsPicture_[cell], title));
+    }
+}
+
 void Editor::UpdatePictureButtons() {
     // A damaged picture can be deleted or replaced, nothing else.
     Buttons_.DelPic = CellShowsPicture_[SelectedThumb_];
     Buttons_.CutPic = Buttons_.RotateRight = Buttons_.RotateLeft = Buttons_.FlipHorizontal =
         Buttons_.FlipVertical = Buttons_.Texts = SelectedPictureShown();
+    // Every change of a cell's picture ends in a selection, so the names follow it.
+    NameCells();
 }
 
 void Editor::StoreSettings() {

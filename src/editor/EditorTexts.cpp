@@ -52,7 +52,10 @@ bool Editor::SavePictureTexts() {
     State_.GalleryIni.WriteStrings(section, "Description1", texts.Description1);
     State_.GalleryIni.WriteString(section, "Title2", texts.Title2);
     State_.GalleryIni.WriteStrings(section, "Description2", texts.Description2);
-    return State_.GalleryIni.SaveToString() != before;
+    if (State_.GalleryIni.SaveToString() == before)
+        return false;
+    NameCells();
+    return true;
 }
 
 void Editor::KeepTypedTexts() {

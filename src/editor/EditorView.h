@@ -44,6 +44,11 @@ class EditorView : public ProgressAndCursor {
 public:
     // A cell (1 to 12) shows its thumbnail, or nothing for null.
     virtual void ShowCellThumb(int cell, const Bitmap* thumb) = 0;
+    // What a screen reader calls the cell (1 to 12).
+    virtual void NameCell(int cell, const std::string& name) {
+        static_cast<void>(cell);
+        static_cast<void>(name);
+    }
     // The cell holds a picture that cannot be shown (no picture data, or damaged data).
     virtual void ShowCellDamaged(int cell) = 0;
     // The selection frame moves to the cell.

@@ -134,6 +134,9 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     BigPanel->layout()->setContentsMargins(0, 0, 0, 0);
     Languages = controls.Add(new QTabWidget(middle), "pgcLanguage", ControlKind::Panel);
     Languages->setFixedHeight(200);
+    // Named by the tab shown, as the focus stays on the tabs.
+    connect(Languages, &QTabWidget::currentChanged, this,
+            [this](int tab) { Languages->setAccessibleName(Languages->tabText(tab)); });
     const auto language = [&](int n, QLineEdit*& title, QPlainTextEdit*& description) {
         auto* tab = controls.Add(new QWidget, qPrintable(QString("tabLang%1").arg(n)),
                                  ControlKind::TabPage);
@@ -388,6 +391,9 @@ void EditorPage::ShowCellDamaged(int cell) {
 void EditorPage::MarkSelectedCell(int cell) {
     Selection->move(CellPosition(cell) - QPoint(2, 2));
     Selection->lower();
+    // The grid has the focus, so a screen reader announces the selected cell by it.
+    SelectedCell_ = cell;
+    Thumbs->setAccessibleName(Cells[static_cast<std::size_t>(cell)]->accessibleName());
 }
 
 void EditorPage::ShowBigPicture(const Bitmap* picture) {
@@ -470,6 +476,7 @@ void EditorPage::ShowLanguageNames(const std::string& language1, const std::stri
         Languages->setTabText(i, LanguageNames_[static_cast<std::size_t>(i)].empty()
                                      ? TabCaptions_[i]
                                      : Q(LanguageNames_[static_cast<std::size_t>(i)]));
+    Languages->setAccessibleName(Languages->tabText(Languages->currentIndex()));
 }
 
 void EditorPage::FitButtons() {
@@ -519,6 +526,22 @@ void EditorPage::AddShortcutsToHints() {
     };
     for (const auto& [button, key] : keys)
         button->setToolTip(button->toolTip() + " (" + key.toString(QKeySequence::NativeText) + ")");
+}
+
+void EditorPage::NameCell(int cell, const std::string& name) {
+    Cells[static_cast<std::size_t>(cell)]->setAccessibleName(Q(name));
+    if (cell == SelectedCell_)
+        Thumbs->setAccessibleName(Q(name));
+}
+
+void EditorPage::NameControls() {
+    for (QToolButton* button : {OpenPic, DelPic, CutPic, PastePic, RotateRight, RotateLeft,
+                                FlipHorizontal, FlipVertical, SavePicAttr, AddPage, RemovePage})
+        button->setAccessibleName(button->toolTip());
+    for (QWidget* field :
+         {static_cast<QWidget*>(Title1), static_cast<QWidget*>(Title2),
+          static_cast<QWidget*>(Description1), static_cast<QWidget*>(Description2)})
+        field->setAccessibleName(static_cast<QGroupBox*>(field->parentWidget())->title().trimmed());
 }
 
 void EditorPage::RememberTabCaptions() {

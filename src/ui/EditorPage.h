@@ -44,6 +44,7 @@ public:
     void SetBusy(bool busy) override;
     void ShowCellThumb(int cell, const Bitmap* thumb) override;
     void ShowCellDamaged(int cell) override;
+    void NameCell(int cell, const std::string& name) override;
     void MarkSelectedCell(int cell) override;
     void ShowBigPicture(const Bitmap* picture) override;
     Size BigViewSize() const override;
@@ -58,6 +59,9 @@ public:
     void RememberTabCaptions();
     // The buttons that keys also press name their keys in their hints.
     void AddShortcutsToHints();
+    // Names for a screen reader where the page shows no caption: the icon buttons take
+    // their hints (before the keys are added), the text fields their boxes' titles.
+    void NameControls();
     // The buttons' column as wide as the longest caption in the language in use; the
     // picture buttons show their words where the page has room for them.
     void FitButtons();
@@ -117,6 +121,7 @@ private:
     std::function<void(const std::string&)> ShowWithTitle_;
     Guard Guard_;
     bool Filling_ = false;
+    int SelectedCell_ = 1;
     QStringList TabCaptions_{"Language 1", "Language 2"};
     std::array<std::string, 2> LanguageNames_;
     // The picture buttons in their two columns (the last row holds one).

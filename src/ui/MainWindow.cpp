@@ -7,6 +7,7 @@
 #include "WindowPlacement.h"
 #include "common/Icons.h"
 #include "common/Mnemonic.h"
+#include "common/RichTextField.h"
 #include "editor/AddPicturesRunner.h"
 #include "settings/GallerySettingsDialog.h"
 
@@ -324,11 +325,32 @@ void MainWindow::TranslateWindow() {
                                            Q(message));
                   });
     EditorPage_->RememberTabCaptions();
+    NameControls();
     EditorPage_->AddShortcutsToHints();
     EditorPage_->FitButtons();
     // Longer words of another language get their room.
     Options_->FitTexts();
     Galleries_->FitButtons();
+}
+
+void MainWindow::NameControls() {
+    // Lists and fields without a caption of their own take the box or page they stand in.
+    const auto boxTitle = [](const QGroupBox* box) { return box->title().trimmed(); };
+    Galleries_->Projects->setAccessibleName(WithoutMnemonic(MenuButtons_[0]->text()));
+    Galleries_->PicList->setAccessibleName(Galleries_->Projects->headerItem()->text(2));
+    Options_->GeneralOptions->setAccessibleName(
+        boxTitle(static_cast<QGroupBox*>(Options_->GeneralOptions->parentWidget())));
+    Options_->Language->setAccessibleName(
+        boxTitle(static_cast<QGroupBox*>(Options_->Language->parentWidget())));
+    HelpPage& help = *Help_;
+    help.Files->setAccessibleName(boxTitle(help.FilesBox));
+    help.Topics->setAccessibleName(boxTitle(help.TopicsBox));
+    help.Text->setAccessibleName(WithoutMnemonic(MenuButtons_[3]->text()));
+    for (QToolButton* button : {help.PrintButton, help.FindButton})
+        button->setAccessibleName(button->toolTip());
+    EditorPage_->NameControls();
+    if (Editor_)
+        Editor_->NameCells();
 }
 
 void MainWindow::KeepOnScreen() {

@@ -115,6 +115,8 @@ private:
     void BuildMenu();
     void SetMenuRight(bool right);
     void TranslateWindow();
+    // Names for a screen reader, in the window's language, where a control shows none.
+    void NameControls();
     // A place stored on a screen that is gone is not used.
     void KeepOnScreen();
     void ShowCaptionPage(Page page, const QToolButton* button);

@@ -526,3 +526,33 @@ TEST_F(EditorTest, ACutPictureWaitsInTheDatabaseUntilItIsPasted) {
               (std::vector<std::string>{"typed before the cut"}));
     EXPECT_EQ(restarted.state.Store().CutPictureCount(), 0);
 }
+
+TEST_F(EditorTest, CellsAreNamedByTheirNumberOnThePageAndTheirTitleInTheWindowsLanguage) {
+    NewGallery("Names");
+    editor.ShowPages(2);
+    editor.PageButtonClick(2);
+    editor.CellClick(2);
+    editor.OpenPictureFiles({Jpeg("harbour.jpg")}); // number 14
+    EXPECT_EQ(window.cellNames[2], "Picture 2: harbour");
+    EXPECT_EQ(window.cellNames[1], "Empty cell 1");
+    window.fields.Title1 = "Old harbour";
+    editor.SavePicAttrClick();
+    EXPECT_EQ(window.cellNames[2], "Picture 2: Old harbour");
+
+    // A picture stored without a title, and a page change renames every cell.
+    state.Store().StorePictureRow(state.GalleryId, 3, "pic", "thumb");
+    editor.PageButtonClick(1);
+    EXPECT_EQ(window.cellNames[3], "Picture 3");
+    EXPECT_EQ(window.cellNames[2], "Empty cell 2");
+
+    fixtures::WriteBytes(dir / "German.lng", "[Messages]\r\nPicture %d: %s=Bild %d: %s\r\n"
+                                             "Picture %d=Bild %d\r\n"
+                                             "Empty cell %d=Leeres Feld %d\r\n");
+    texts.SetActiveLanguageFile(dir / "German.lng");
+    editor.PageButtonClick(2);
+    EXPECT_EQ(window.cellNames[2], "Bild 2: Old harbour");
+    EXPECT_EQ(window.cellNames[12], "Leeres Feld 12");
+    editor.CellClick(2);
+    editor.DeletePicture(false);
+    EXPECT_EQ(window.cellNames[2], "Leeres Feld 2");
+}

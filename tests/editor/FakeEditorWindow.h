@@ -14,6 +14,7 @@ struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
     bool bigShown = false;
     std::string bigProblem;
     std::vector<int> damagedCells;
+    std::map<int, std::string> cellNames;
     picturon::Size big;
     picturon::Size bigView{400, 300};
     picturon::PictureTexts fields;
@@ -33,6 +34,7 @@ struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
         else
             cells.erase(cell);
     }
+    void NameCell(int cell, const std::string& name) override { cellNames[cell] = name; }
     void ShowCellDamaged(int cell) override { damagedCells.push_back(cell); }
     void MarkSelectedCell(int cell) override { selectedCell = cell; }
     void ShowBigPicture(const picturon::Bitmap* picture) override {

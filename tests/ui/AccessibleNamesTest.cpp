@@ -1,0 +1,125 @@
+#include "AccessibleNames.h"
+
+#include "MainWindowHarness.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace picturon;
+using namespace picturon::ui;
+
+namespace {
+
+QString NameOf(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// The real translation scripts, a gallery of two pictures open in the editor.
+class AccessibleNamesTest : public testing::Test, public MainWindowHarness {
+protected:
+    AccessibleNamesTest() {
+        resources = PICTURON_SOURCE_DIR "/resources";
+        window = FirstStart("English");
+        window->resize(640, 480);
+        TypeIntoNextInput("Lake trip");
+        window->Galleries().NewGallery->click();
+        const auto harbour = dir / "Harbour.jpg", pier = dir / "Pier.jpg";
+        fixtures::WritePhoto(harbour.string(), 400, 300);
+        fixtures::WritePhoto(pier.string(), 90, 60);
+        window->PictureEditor().OpenPictureFiles({harbour, pier});
+    }
+    ~AccessibleNamesTest() override { Close(*window); }
+
+    void SwitchLanguage(const QString& language) {
+        window->MenuButton(2)->click();
+        auto* languages = window->Options().Language;
+        auto* item = languages->findItems(language, Qt::MatchExactly).front();
+        languages->setCurrentItem(item);
+        emit languages->itemClicked(item);
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(AccessibleNamesTest, EveryControlOfEveryPageHasANameInBothLanguages) {
+    for (const QString language : {"English", "Deutsch"}) {
+        SwitchLanguage(language);
+        for (int menu = 0; menu <= 4; ++menu) {
+            window->MenuButton(menu)->click();
+            QApplication::processEvents();
+            EXPECT_EQ(UnnamedControls(*window), "")
+                << language.toStdString() << ", page of menu button " << menu;
+        }
+        window->Help().OpenFindBar();
+        EXPECT_EQ(UnnamedControls(*window), "") << language.toStdString() << " find bar";
+        window->Help().CloseFindBar();
+    }
+    // The names are in the window's language.
+    EditorPage& page = window->Pictures();
+    EXPECT_EQ(NameOf(page.AddPage), "Seite hinzufügen");
+    EXPECT_EQ(NameOf(page.Title1), "Titel");
+}
+
+TEST_F(AccessibleNamesTest, CellsAreNamedByNumberAndTitleAndTheFocusedGridByTheSelectedCell) {
+    EditorPage& page = window->Pictures();
+    EXPECT_EQ(NameOf(page.Cells[1]), "Picture 1: Harbour");
+    EXPECT_EQ(NameOf(page.Cells[2]), "Picture 2: Pier");
+    EXPECT_EQ(NameOf(page.Cells[3]), "Empty cell 3");
+    EXPECT_EQ(NameOf(page.Thumbs), "Picture 1: Harbour");
+
+    QTest::mouseClick(page.Cells[2], Qt::LeftButton);
+    page.Title1->setText("Old pier");
+    page.SavePicAttr->click();
+    EXPECT_EQ(NameOf(page.Cells[2]), "Picture 2: Old pier");
+    EXPECT_EQ(NameOf(page.Thumbs), "Picture 2: Old pier");
+    QTest::keyClick(page.Thumbs, Qt::Key_Right);
+    EXPECT_EQ(NameOf(page.Thumbs), "Empty cell 3");
+
+    SwitchLanguage("Deutsch");
+    window->MenuButton(1)->click();
+    EXPECT_EQ(NameOf(page.Cells[2]), "Bild 2: Old pier");
+    EXPECT_EQ(NameOf(page.Cells[12]), "Leeres Feld 12");
+}
+
+TEST_F(AccessibleNamesTest, TheEditorsTabOrderFollowsReadingOrderAfterTheMenu) {
+    EditorPage& page = window->Pictures();
+    window->MenuButton(1)->click();
+    page.AddPage->click();
+    QApplication::processEvents();
+    std::vector<QWidget*> expected;
+    for (int i = 0; i <= 5; ++i)
+        expected.push_back(window->MenuButton(i));
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             page.Thumbs,         page.Languages,    page.Languages->tabBar(),
+             page.Title1,         page.Description1, page.OpenPic,
+             page.DelPic,         page.CutPic,       page.PastePic,
+             page.RotateRight,    page.RotateLeft,   page.FlipHorizontal,
+             page.FlipVertical,   page.SavePicAttr,  page.PageButtons[1],
+             page.PageButtons[2], page.AddPage,      page.RemovePage,
+             page.RunGallery,     page.Publish})
+        expected.push_back(widget);
+
+    // The order the Tab key visits the controls on screen, enabled or not.
+    std::vector<QWidget*> chain;
+    QWidget* widget = window.get();
+    do {
+        widget = widget->nextInFocusChain();
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible())
+            chain.push_back(widget);
+    } while (widget != window.get());
+    const auto nameOf = [](const std::vector<QWidget*>& widgets) {
+        QStringList names;
+        for (QWidget* w : widgets)
+            names << (w->objectName().isEmpty() ? QString(w->metaObject()->className())
+                                                : w->objectName());
+        return names.join(' ').toStdString();
+    };
+    EXPECT_EQ(nameOf(chain), nameOf(expected));
+}
