@@ -61,8 +61,23 @@ ProgramOptions ProgramOptionsFile::Load(FormWindow& window, Prompter& prompter,
     for (std::size_t i = 0; i < options.General.size(); ++i)
         options.General[i] = ini.ReadBool("General", GeneralKey(i), false);
     options.MenuPosition = ini.ReadInteger("General", "Menu position", 0);
+    // Anything but the old look's name is the desktop's own.
+    options.Look = EqualsIgnoreCase(ini.ReadString("General", "Look", ""), "Classic")
+                       ? ProgramLook::Classic
+                       : ProgramLook::System;
     options.StartColor = ini.ReadInteger("Messages", "Start color", clYellow);
     options.EndColor = ini.ReadInteger("Messages", "End color", clFuchsia);
+    if (ini.ReadString("Window", "Width", "").empty() &&
+        !ini.ReadBool("Window", "Maximized", false)) {
+        // The first window takes most of the screen, never less than the pages' design
+        // size, and is centred at that size.
+        const int width = std::max(640, window.ScreenWidth() * 4 / 5);
+        const int height = std::max(480, window.ScreenHeight() * 4 / 5);
+        window.SetWidth(width);
+        window.SetHeight(height);
+        ini.DefaultWidth = width;
+        ini.DefaultHeight = height;
+    }
     ini.LoadFormState("Window", window);
     options.VersionFile = ini.ReadString("Internet", "Version file", DefaultVersionFile);
     options.PictureFolder = ini.ReadString("Folders", "Pictures", "");
@@ -126,6 +141,8 @@ void ProgramOptionsFile::Save(const ProgramOptions& options, const FormWindow& w
     for (std::size_t i = 0; i < options.General.size(); ++i)
         ini.WriteBool("General", GeneralKey(i), options.General[i]);
     ini.WriteInteger("General", "Menu position", options.MenuPosition);
+    ini.WriteString("General", "Look",
+                    options.Look == ProgramLook::Classic ? "Classic" : "System");
     ini.WriteInteger("Messages", "Start color", options.StartColor);
     ini.WriteInteger("Messages", "End color", options.EndColor);
     if (!options.PictureFolder.empty())

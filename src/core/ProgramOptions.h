@@ -28,12 +28,17 @@ struct OpenPlace {
     bool operator==(const OpenPlace&) const = default;
 };
 
+// How the program's windows are drawn: the desktop's own style and colours, or the
+// program's own colours and gradients of old.
+enum class ProgramLook { System, Classic };
+
 // The program's own options, as the options page shows them.
 struct ProgramOptions {
     enum GeneralOption { DoNotShowExitDialog = 0, AutobackupDatabase = 1 };
 
     std::array<bool, 2> General{}; // the check marks of the general options, in list order
     int MenuPosition = 0;          // 0 left, 1 right
+    ProgramLook Look = ProgramLook::System; // "General"/"Look"
     std::int32_t StartColor = clYellow;
     std::int32_t EndColor = clFuchsia;
     std::vector<std::string> LanguageEntries;     // file names found in "LScripts"

@@ -144,7 +144,7 @@ TEST_F(AppRunTest, ClosingAsksSavesTheGalleryAndTheOptions) {
     const TMegaIni options(SharedDataFolder() / "Picturon.ini");
     EXPECT_EQ(options.ReadString("General", "Menu position", ""), "1");
     EXPECT_EQ(options.ReadString("Language", "File", ""), "English.lng");
-    EXPECT_EQ(options.ReadString("Window", "Width", ""), "640");
+    EXPECT_EQ(options.ReadString("Window", "Width", ""), "1536"); // the first window, 4/5 of the screen
     EXPECT_FALSE(fs::exists(SharedDataFolder() / "Picturon.db.bak"));
 }
 

@@ -58,9 +58,27 @@ TEST_F(ProgramOptionsTest, FirstRunAsksForALanguageAndStoresIt) {
     EXPECT_EQ(options.MenuPosition, 0);
     EXPECT_EQ(dialogs.StartColor, 65535);
     EXPECT_EQ(dialogs.EndColor, 16711935);
-    EXPECT_EQ(window.width, 640);
-    EXPECT_EQ(window.height, 480);
+    EXPECT_EQ(options.Look, ProgramLook::System);
+    // The first window: four fifths of the 1921 x 1081 screen, centred.
+    EXPECT_EQ(std::tuple(window.left, window.top, window.width, window.height),
+              std::tuple(192, 108, 1536, 864));
     EXPECT_EQ(window.color, clBtnFace);
+}
+
+TEST_F(ProgramOptionsTest, TheLookAndAStoredWindowSizeAreKept) {
+    WriteFile(OptionsPath(), "[Language]\nFile=English.lng\n[Window]\nWidth=700\nHeight=500\n"
+                             "[General]\nLook=classic\n");
+    ProgramOptions options = Load();
+    EXPECT_EQ(options.Look, ProgramLook::Classic);
+    EXPECT_EQ(std::pair(window.width, window.height), std::pair(700, 500));
+
+    options.Look = ProgramLook::System;
+    file.Save(options, window);
+    EXPECT_EQ(Load().Look, ProgramLook::System);
+    options.Look = ProgramLook::Classic;
+    file.Save(options, window);
+    EXPECT_EQ(Load().Look, ProgramLook::Classic);
+    EXPECT_NE(ReadFile(OptionsPath()).find("Look=Classic"), std::string::npos);
 }
 
 TEST_F(ProgramOptionsTest, TheLanguagesAreOfferedByNameWithTheSystemsOneChosen) {
