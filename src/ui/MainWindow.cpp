@@ -9,6 +9,7 @@
 #include "common/Mnemonic.h"
 #include "common/RichTextField.h"
 #include "editor/AddPicturesRunner.h"
+#include "look/ClassicColors.h"
 #include "settings/GallerySettingsDialog.h"
 
 #include <QApplication>
@@ -83,9 +84,7 @@ MainWindow::MainWindow(RunFolders folders)
     Title_ = Controls_.Add(new QLabel(Main_), "pnlMainTitle", ControlKind::Label);
     Title_->setFixedHeight(17);
     Title_->setAutoFillBackground(true);
-    QPalette white = Title_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Title_->setPalette(white);
+    SetClassicColors(Title_, {{QPalette::Window, Qt::white}});
     QFont bold = Title_->font();
     bold.setBold(true);
     Title_->setFont(bold);
@@ -171,6 +170,12 @@ MainWindow::MainWindow(RunFolders folders)
     Options_->StartColor->installEventFilter(this);
     Options_->EndColor->installEventFilter(this);
     connect(Options_->Import, &QPushButton::clicked, this, [this] { ImportDataFile(); });
+    connect(Options_->LookClassic, &QRadioButton::toggled, this, [this](bool classic) {
+        Look_.Choose(classic ? ProgramLook::Classic : ProgramLook::System);
+    });
+    Look_.Applied = [this] { RestyleWindow(); };
+    // A new user's look, until the options file tells the one chosen.
+    Look_.Choose(ProgramLook::System);
 }
 
 MainWindow::~MainWindow() = default;
@@ -179,20 +184,16 @@ void MainWindow::BuildMenu() {
     Menu_ = Controls_.Add(new QWidget(this), "pnlMenu", ControlKind::Panel);
     Menu_->setFixedWidth(100);
     Menu_->setAutoFillBackground(true);
-    QPalette sky = Menu_->palette();
-    sky.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
-    Menu_->setPalette(sky);
+    SetClassicColors(Menu_, {{QPalette::Window, QColor(0xA6, 0xCA, 0xF0)}});
     QFont bold = Menu_->font();
     bold.setBold(true);
     Menu_->setFont(bold);
-    auto* caption = Controls_.Add(new QLabel("Menu", Menu_), "pnlMenuCaption", ControlKind::Label);
-    caption->setGeometry(0, 0, 100, 17);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setAutoFillBackground(true);
-    QPalette navy = caption->palette();
-    navy.setColor(QPalette::Window, QColor(0, 0, 0x80));
-    navy.setColor(QPalette::WindowText, Qt::white);
-    caption->setPalette(navy);
+    MenuCaption_ = Controls_.Add(new QLabel("Menu", Menu_), "pnlMenuCaption", ControlKind::Label);
+    MenuCaption_->setGeometry(0, 0, 100, 17);
+    MenuCaption_->setAlignment(Qt::AlignCenter);
+    MenuCaption_->setAutoFillBackground(true);
+    SetClassicColors(MenuCaption_,
+                     {{QPalette::Window, QColor(0, 0, 0x80)}, {QPalette::WindowText, Qt::white}});
 
     struct Entry {
         const char* Name;
@@ -214,7 +215,6 @@ void MainWindow::BuildMenu() {
         button->setIcon(ProgramIcon(entry.Icon));
         button->setIconSize(QSize(24, 24));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setGeometry(10, 20 + 56 * i, 80, 53);
         MenuButtons_[static_cast<std::size_t>(i)] = button;
     }
     // The desktop session ends (log out, shut down): what was typed is stored first.
@@ -232,6 +232,42 @@ void MainWindow::BuildMenu() {
     connect(MenuButtons_[4], &QToolButton::clicked, this,
             [this] { ShowCaptionPage(Page::About, MenuButtons_[4]); });
     connect(MenuButtons_[5], &QToolButton::clicked, this, [this] { close(); });
+    // A click that opened no page (no gallery to edit) leaves no button marked.
+    for (QToolButton* button : MenuButtons_)
+        connect(button, &QToolButton::clicked, this, [this] { MarkMenuButton(); });
+}
+
+void MainWindow::RestyleWindow() {
+    const bool classic = ClassicLook();
+    // The System look's menu is a plain side bar: flat buttons, the page shown marked.
+    MenuCaption_->setVisible(classic);
+    for (int i = 0; i < 6; ++i) {
+        QToolButton* button = MenuButtons_[static_cast<std::size_t>(i)];
+        button->setAutoRaise(!classic);
+        button->setCheckable(!classic);
+        if (classic)
+            button->setGeometry(10, 20 + 56 * i, 80, 53);
+        else
+            button->setGeometry(6, 8 + 60 * i, 88, 56);
+    }
+    MarkMenuButton();
+    QFont font = Title_->font();
+    font.setPointSizeF(QApplication::font().pointSizeF() * (classic ? 1.0 : 1.25));
+    Title_->setFont(font);
+    Title_->setFixedHeight(classic ? 17 : QFontMetrics(font).height() + 12);
+    Help_->ApplyLook();
+    SetColor(Color_);
+}
+
+void MainWindow::MarkMenuButton() {
+    const int shown = CurrentPage_ == Page::Projects      ? 0
+                      : CurrentPage_ == Page::MainGallery ? 1
+                      : CurrentPage_ == Page::Options     ? 2
+                      : CurrentPage_ == Page::Help        ? 3
+                                                          : 4;
+    for (int i = 0; i < 6; ++i)
+        MenuButtons_[static_cast<std::size_t>(i)]->setChecked(
+            MenuButtons_[static_cast<std::size_t>(i)]->isCheckable() && i == shown);
 }
 
 bool MainWindow::Start() {
@@ -291,6 +327,7 @@ void MainWindow::AcceptDroppedFiles() {
 void MainWindow::ApplyOptions(const ProgramOptions& options,
                               const std::filesystem::path& donationFile) {
     KeepOnScreen();
+    Look_.Choose(options.Look);
     EditorPage_->PictureFolder = Q(options.PictureFolder);
     Options_->Show(options);
     SetMenuRight(options.MenuOnRight());
@@ -381,9 +418,7 @@ int MainWindow::ScreenHeight() const {
 
 void MainWindow::SetColor(std::int32_t color) {
     Color_ = color;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ScreenColor(color));
-    setPalette(palette);
+    SetClassicColors(this, {{QPalette::Window, ScreenColor(color)}});
 }
 
 void MainWindow::SetTitle(const std::string& title) {
@@ -403,6 +438,7 @@ void MainWindow::ShowPage(Page page) {
         const int menu = page == Page::Options ? 2 : page == Page::Help ? 3 : 4;
         Title_->setText(WithoutMnemonic(MenuButtons_[static_cast<std::size_t>(menu)]->text()));
     }
+    MarkMenuButton();
     // The page gets its size now: what is shown on it next is fitted to that size.
     Main_->layout()->activate();
 }

@@ -14,6 +14,7 @@
 #include "about/AboutPage.h"
 #include "common/JobThread.h"
 #include "help/HelpPage.h"
+#include "look/LookSwitch.h"
 
 #include <QWidget>
 #include <array>
@@ -104,6 +105,7 @@ public:
     // The editor page's publish, once its button was first pressed.
     EditorPublish* Publishing() { return Publishing_.get(); }
     QToolButton* MenuButton(int index) const { return MenuButtons_[index]; }
+    LookSwitch& Look() { return Look_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +115,10 @@ protected:
 
 private:
     void BuildMenu();
+    // The menu, the title bar and the pages' own colours in the look now in use.
+    void RestyleWindow();
+    // In the System look the menu button of the page shown is marked.
+    void MarkMenuButton();
     void SetMenuRight(bool right);
     void TranslateWindow();
     // Names for a screen reader, in the window's language, where a control shows none.
@@ -133,7 +139,8 @@ private:
     void WaitForKeyring();
 
     std::filesystem::path Resources_; // the frames and flags of the settings dialog
-    std::filesystem::path Home_;      // never a gallery's target
+    LookSwitch Look_;
+    std::filesystem::path Home_; // never a gallery's target
     AppState State_;
     Translator Texts_;
     SystemClock Clock_;
@@ -150,6 +157,7 @@ private:
 
     QHBoxLayout* Row_ = nullptr;
     QWidget* Menu_ = nullptr;
+    QLabel* MenuCaption_ = nullptr;
     QWidget* Main_ = nullptr;
     QLabel* Title_ = nullptr;
     // Galleries, Editor, Options, Help, About, Exit

@@ -3,6 +3,7 @@
 #include "CommaText.h"
 #include "DialogLayout.h"
 #include "Gradient.h"
+#include "look/ClassicColors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,10 +63,7 @@ MessageDialog::MessageDialog(const QString& text, Icon icon, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       Message_(new QLabel(this)) {
     setObjectName("MessageDialog");
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    SetClassicColors(this, {{QPalette::Window, Qt::white}, {QPalette::WindowText, Qt::black}});
     int left = Margin;
     if (icon != Icon::None) {
         const QStyle::StandardPixmap kinds[] = {
@@ -123,6 +121,9 @@ void MessageDialog::LayOutStandard() {
 }
 
 void MessageDialog::AddGradient(std::int32_t startColor, std::int32_t endColor) {
+    // The desktop's look has no gradients.
+    if (!ClassicLook())
+        return;
     if (!Gradient_) {
         Gradient_ = new QLabel(this);
         Gradient_->setObjectName("Gradient");

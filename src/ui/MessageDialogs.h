@@ -42,7 +42,7 @@ public:
     QPushButton* AddButton(Result result, const QString& caption);
     // Places the buttons in one centred row below the text and sizes the window.
     void LayOutStandard();
-    // Paints the gradient behind every control, over the whole window.
+    // Paints the gradient behind every control, over the whole window, in the Classic look.
     void AddGradient(std::int32_t startColor, std::int32_t endColor);
     QLabel* Message() const { return Message_; }
     const QList<QPushButton*>& Buttons() const { return Buttons_; }

@@ -43,6 +43,14 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     sides->addWidget(MenuLeft);
     sides->addWidget(MenuRight);
 
+    LookBox = controls.Add(new QGroupBox("Look", Center), "rbxLook", ControlKind::RadioGroup);
+    LookSystem = new QRadioButton("System", LookBox);
+    LookClassic = new QRadioButton("Classic", LookBox);
+    LookSystem->setChecked(true);
+    auto* looks = new QHBoxLayout(LookBox);
+    looks->addWidget(LookSystem);
+    looks->addWidget(LookClassic);
+
     auto* languages =
         controls.Add(new QGroupBox("Language", Center), "gbxLanguage", ControlKind::GroupBox);
     Language = controls.Add(new QListWidget(languages), "lbxLanguage", ControlKind::ListBox);
@@ -84,6 +92,7 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     grid->addWidget(messages, 2, 0);
     grid->addWidget(languages, 0, 1, 2, 1);
     grid->addWidget(import, 2, 1);
+    grid->addWidget(LookBox, 3, 0, 1, 2);
     // At least its design size, and as large as the words of the language in use need.
     Panel->OnResize = [this] {
         Center->resize(Center->minimumSizeHint().expandedTo(QSize(329, 313)));
@@ -103,6 +112,7 @@ void OptionsPage::Show(const ProgramOptions& options) {
         GeneralOptions->item(i)->setCheckState(
             options.General[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
     (options.MenuOnRight() ? MenuRight : MenuLeft)->setChecked(true);
+    (options.Look == ProgramLook::Classic ? LookClassic : LookSystem)->setChecked(true);
     SetSwatch(StartColor, options.StartColor);
     SetSwatch(EndColor, options.EndColor);
     Language->clear();
@@ -117,6 +127,7 @@ void OptionsPage::Read(ProgramOptions& options) const {
         options.General[static_cast<std::size_t>(i)] =
             GeneralOptions->item(i)->checkState() == Qt::Checked;
     options.MenuPosition = MenuRight->isChecked() ? 1 : 0;
+    options.Look = LookClassic->isChecked() ? ProgramLook::Classic : ProgramLook::System;
 }
 
 void OptionsPage::SetSwatch(QFrame* swatch, std::int32_t color) {

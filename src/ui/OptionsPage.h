@@ -14,7 +14,7 @@ class QGroupBox;
 namespace picturon::ui {
 
 // The options page: general options, menu bar side, language, the message dialogs'
-// colours and the import of gallery data files.
+// colours, the import of gallery data files and the look of the windows.
 class OptionsPage {
 public:
     OptionsPage(QWidget* parent, ControlRegistry& controls);
@@ -33,6 +33,9 @@ public:
     QGroupBox* MenuPos;
     QRadioButton* MenuLeft;
     QRadioButton* MenuRight;
+    QGroupBox* LookBox;
+    QRadioButton* LookSystem;
+    QRadioButton* LookClassic;
     QListWidget* Language;
     QFrame* StartColor;
     QFrame* EndColor;

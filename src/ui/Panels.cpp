@@ -1,5 +1,7 @@
 #include "Panels.h"
 
+#include "look/ClassicColors.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -21,6 +23,10 @@ void ResizingPanel::resizeEvent(QResizeEvent* event) {
 
 void GradientPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!ClassicLook()) {
+        painter.fillRect(rect(), palette().window());
+        return;
+    }
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, Top_);
     gradient.setColorAt(1, Bottom_);

@@ -20,7 +20,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
-// A panel painted with a vertical gradient from top to bottom colour.
+// A panel painted with a vertical gradient from top to bottom colour in the Classic look,
+// plain in the System look.
 class GradientPanel : public ResizingPanel {
 public:
     GradientPanel(QColor top, QColor bottom, QWidget* parent = nullptr)

@@ -55,8 +55,11 @@ protected:
 
     static void ClickTopic(HelpPage& help, QTreeWidgetItem* item) {
         help.Topics->scrollToItem(item);
+        // A long topic is wider than the list: the click goes where the item shows.
         QTest::mouseClick(help.Topics->viewport(), Qt::LeftButton, {},
-                          help.Topics->visualItemRect(item).center());
+                          help.Topics->visualItemRect(item)
+                              .intersected(help.Topics->viewport()->rect())
+                              .center());
     }
 };
 

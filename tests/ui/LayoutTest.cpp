@@ -1,6 +1,7 @@
-// Every page of the window fits its smallest size in both languages: no caption is cut off
-// and nothing lies outside the window.
+// Every page of the window fits its smallest size and a large one, in both languages and
+// looks: no caption is cut off, nothing lies outside the window, the room goes to the lists.
 #include "MainWindowHarness.h"
+#include "common/RichTextField.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace picturon;
@@ -62,28 +64,44 @@ std::string CutOff(const QWidget* widget) {
 
 } // namespace
 
-TEST_P(LayoutTest, EveryPageFitsTheSmallestWindow) {
+TEST_P(LayoutTest, EveryPageFitsTheSmallestAndALargeWindowInBothLooks) {
     auto window = FirstStart(GetParam());
-    window->resize(window->minimumSize());
     EXPECT_LE(window->minimumWidth(), 800);
     EXPECT_LE(window->minimumHeight(), 600);
     TypeIntoNextInput("Layout");
     window->Galleries().NewGallery->click();
     const char* pages[] = {"galleries", "editor", "options", "help", "about"};
-    for (int page = 0; page < 5; ++page) {
-        SCOPED_TRACE(pages[page]);
-        window->MenuButton(page)->click();
-        QApplication::processEvents();
-        Screenshot(*window, (std::string(GetParam()) + "-" + pages[page]).c_str());
-        const QRect inside = window->rect();
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!widget->isVisibleTo(window.get()) || widget->objectName().isEmpty())
-                continue;
-            const QRect place(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
-            EXPECT_TRUE(inside.contains(place))
-                << widget->objectName().toStdString() << " lies outside the window";
-            const std::string cut = CutOff(widget);
-            EXPECT_TRUE(cut.empty()) << cut;
+    for (const ProgramLook look : {ProgramLook::System, ProgramLook::Classic}) {
+        window->Look().Choose(look);
+        for (const QSize size : {window->minimumSize(), QSize(1280, 800)}) {
+            window->resize(size);
+            for (int page = 0; page < 5; ++page) {
+                const std::string name = std::string(GetParam()) + "-" +
+                                         (look == ProgramLook::Classic ? "classic-" : "system-") +
+                                         std::to_string(size.width()) + "-" + pages[page];
+                SCOPED_TRACE(name);
+                window->MenuButton(page)->click();
+                QApplication::processEvents();
+                Screenshot(*window, name.c_str());
+                const QRect inside = window->rect();
+                for (QWidget* widget : window->findChildren<QWidget*>()) {
+                    if (!widget->isVisibleTo(window.get()) || widget->objectName().isEmpty())
+                        continue;
+                    const QRect place(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+                    EXPECT_TRUE(inside.contains(place))
+                        << widget->objectName().toStdString() << " lies outside the window";
+                    const std::string cut = CutOff(widget);
+                    EXPECT_TRUE(cut.empty()) << cut;
+                }
+            }
+            // A large window gives its room to the lists and the texts.
+            if (size.width() > 1000) {
+                const QWidget* grown[] = {window->Galleries().Projects, window->Galleries().PicList,
+                                          window->Help().Text};
+                for (const QWidget* widget : grown)
+                    EXPECT_GT(widget->width(), size.width() / 4)
+                        << widget->objectName().toStdString();
+            }
         }
     }
     Close(*window);

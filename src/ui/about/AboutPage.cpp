@@ -7,6 +7,7 @@
 #include "WebAddresses.h"
 #include "common/OpenLink.h"
 #include "common/RichTextField.h"
+#include "look/ClassicColors.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -96,9 +97,9 @@ AboutPage::AboutPage(QWidget* parent, ControlRegistry& controls, Prompter& ask,
         row->addStretch();
         row->addWidget(Picture(about, controls, pictureName, picture, QSize(16, 16)));
         auto* label = controls.Add(new QLabel(text, about), labelName, ControlKind::Panel);
-        QPalette blue = label->palette();
-        blue.setColor(QPalette::WindowText, Qt::blue);
-        label->setPalette(blue);
+        // Links in the desktop's link colour; blue in the Classic look.
+        label->setForegroundRole(QPalette::Link);
+        SetClassicColors(label, {{QPalette::Link, Qt::blue}});
         QFont underlined = label->font();
         underlined.setUnderline(true);
         label->setFont(underlined);

@@ -1,6 +1,7 @@
 #include "help/HelpPage.h"
 
 #include "common/RichTextField.h"
+#include "look/ClassicColors.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -61,12 +62,7 @@ HelpPage::HelpPage(QWidget* parent, ControlRegistry& controls, const Translator&
     Topics->setTextElideMode(Qt::ElideNone);
     Topics->header()->setStretchLastSection(false);
     Topics->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    QPalette topics = Topics->palette();
-    topics.setColor(QPalette::Base, QColor(240, 251, 255));
-    // The chosen topic stays marked when the text has the focus.
-    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        topics.setColor(QPalette::Inactive, role, topics.color(QPalette::Active, role));
-    Topics->setPalette(topics);
+    ApplyLook();
     (new QVBoxLayout(TopicsBox))->addWidget(Topics);
     auto* left = new QVBoxLayout(LeftPanel);
     left->setContentsMargins(2, 2, 2, 2);
@@ -206,10 +202,22 @@ void HelpPage::FindStep(HelpCtrl::FindStep step) {
     ShowFound(found);
 }
 
+void HelpPage::ApplyLook() {
+    QPalette topics = QApplication::palette(Topics);
+    if (ClassicLook())
+        topics.setColor(QPalette::Base, QColor(240, 251, 255));
+    // The chosen topic stays marked when the text has the focus.
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        topics.setColor(QPalette::Inactive, role, topics.color(QPalette::Active, role));
+    Topics->setPalette(topics);
+}
+
 void HelpPage::ShowFound(bool found) {
     QPalette field; // resolves nothing: the field's own colours
-    if (!found)
+    if (!found) {
         field.setColor(QPalette::Base, QColor(255, 210, 210));
+        field.setColor(QPalette::Text, Qt::black); // readable on the red in a dark look too
+    }
     FindText->setPalette(field);
     NotFound->setVisible(!found);
 }

@@ -43,6 +43,8 @@ public:
     QPrinter& Printer();
     // Ctrl+F: shows the find bar with its text selected, the field focused.
     void OpenFindBar();
+    // The topics list's own background belongs to the Classic look.
+    void ApplyLook();
     // Esc: hides the find bar; the text takes the focus.
     void CloseFindBar();
     void FindStep(HelpCtrl::FindStep step);

@@ -6,6 +6,7 @@
 #include "PictureImage.h"
 #include "SystemColors.h"
 #include "common/Icons.h"
+#include "look/ClassicColors.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -63,10 +64,7 @@ QFont Bold(QFont font) {
 
 void Paint(QWidget* widget, QColor background, QColor text = Qt::black) {
     widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
+    SetClassicColors(widget, {{QPalette::Window, background}, {QPalette::WindowText, text}});
 }
 
 } // namespace
