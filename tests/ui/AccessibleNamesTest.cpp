@@ -1,10 +1,17 @@
 #include "AccessibleNames.h"
 
 #include "MainWindowHarness.h"
+#include "TestKeyring.h"
+#include "settings/GallerySettingsDialog.h"
 
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -15,8 +22,8 @@ using namespace picturon::ui;
 
 namespace {
 
-QString NameOf(QWidget* widget) {
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+std::string NameOf(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
 }
 
 // The real translation scripts, a gallery of two pictures open in the editor.
@@ -34,6 +41,21 @@ protected:
         window->PictureEditor().OpenPictureFiles({harbour, pier});
     }
     ~AccessibleNamesTest() override { Close(*window); }
+    const bool keyring = UseTestKeyring(); // the settings dialog reads the FTP password
+
+    // Opens the gallery settings dialog, runs the action on it and leaves it with Back.
+    void InSettingsDialog(const std::function<void(GallerySettingsDialog&)>& action) {
+        bool opened = false;
+        WhenDialogOpens([&](QWidget* dialog) {
+            opened = true;
+            auto& settings = dynamic_cast<GallerySettingsDialog&>(*dialog);
+            action(settings);
+            settings.BackButton()->click();
+        });
+        window->MenuButton(1)->click();
+        window->Pictures().RunGallery->click();
+        EXPECT_TRUE(opened);
+    }
 
     void SwitchLanguage(const QString& language) {
         window->MenuButton(2)->click();
@@ -65,6 +87,58 @@ TEST_F(AccessibleNamesTest, EveryControlOfEveryPageHasANameInBothLanguages) {
     EditorPage& page = window->Pictures();
     EXPECT_EQ(NameOf(page.AddPage), "Seite hinzufügen");
     EXPECT_EQ(NameOf(page.Title1), "Titel");
+}
+
+TEST_F(AccessibleNamesTest, EveryControlOfEverySettingsPageHasANameInBothLanguages) {
+    for (const QString language : {"English", "Deutsch"}) {
+        SwitchLanguage(language);
+        InSettingsDialog([&](GallerySettingsDialog& dialog) {
+            SettingsPages& p = dialog.Pages();
+            p.UseFrame->button(1)->click(); // the frame list shows with graphic frames
+            const auto check = [&](const std::string& where) {
+                QApplication::processEvents();
+                EXPECT_EQ(UnnamedControls(dialog), "") << language.toStdString() << ", " << where;
+            };
+            for (int menu = 0; menu < 6; ++menu) {
+                dialog.MenuButton(menu)->click();
+                check("settings page " + std::to_string(menu));
+            }
+            dialog.MenuButton(0)->click();
+            dialog.findChild<QTabWidget*>("pgcTexts")->setCurrentIndex(1);
+            check("second language's tab");
+        });
+    }
+    // The names are in the dialog's language: a field takes its label, the size fields
+    // their row and column, shapes what they colour, icon buttons their action.
+    InSettingsDialog([&](GallerySettingsDialog& dialog) {
+        SettingsPages& p = dialog.Pages();
+        EXPECT_EQ(NameOf(p.Title[1]), "Titel");
+        EXPECT_EQ(NameOf(p.CloseWord[1]), "Schließen");
+        EXPECT_EQ(NameOf(p.BigHeight), "Höhe groß");
+        EXPECT_EQ(NameOf(p.ColorBottom), "Farbe unten");
+        EXPECT_EQ(NameOf(p.ChooseLocalDirectory), "Ordner wählen");
+        EXPECT_EQ(NameOf(p.FtpPassword), "Passwort");
+        EXPECT_EQ(NameOf(p.LangIcon[0]), "Flagge");
+        EXPECT_EQ(NameOf(p.FrameList), "Rahmenauswahl");
+    });
+}
+
+TEST_F(AccessibleNamesTest, AColorShapeIsChosenFromTheKeyboard) {
+    InSettingsDialog([&](GallerySettingsDialog& dialog) {
+        SettingsPages& p = dialog.Pages();
+        dialog.MenuButton(1)->click();
+        p.ColorCenter->setFocus();
+        for (const auto& [key, color] : {std::pair{Qt::Key_Space, QColor(10, 20, 30)},
+                                         std::pair{Qt::Key_Return, QColor(40, 50, 60)}}) {
+            WhenDialogOpens([color](QWidget* colors) {
+                qobject_cast<QColorDialog*>(colors)->setCurrentColor(color);
+                qobject_cast<QColorDialog*>(colors)->accept();
+            });
+            QTest::keyClick(p.ColorCenter, key);
+            EXPECT_EQ(p.ColorCenter->Color(),
+                      color.red() | color.green() << 8 | color.blue() << 16);
+        }
+    });
 }
 
 TEST_F(AccessibleNamesTest, CellsAreNamedByNumberAndTitleAndTheFocusedGridByTheSelectedCell) {

@@ -197,6 +197,24 @@ void GallerySettingsDialog::Translate() {
                       QMessageBox::warning(this, Q(S_.Texts.LangText("Captions", "Language file")),
                                            Q(message));
                   });
+    NameControls();
+}
+
+void GallerySettingsDialog::NameControls() {
+    SettingsPages& p = *Pages_;
+    // The size fields stand under a column label and beside a row label.
+    const std::pair<QWidget*, const char*> named[] = {
+        {p.SmallWidth, "Small width"},   {p.SmallHeight, "Small height"},
+        {p.BigWidth, "Big width"},       {p.BigHeight, "Big height"},
+        {p.ColorTop, "Top color"},       {p.ColorLeft, "Left color"},
+        {p.ColorCenter, "Center color"}, {p.ColorBottom, "Bottom color"},
+        {p.BgColor, "Background color"},
+    };
+    for (const auto& [widget, caption] : named)
+        widget->setAccessibleName(Q(S_.Texts.LangText("Captions", caption)));
+    for (QToolButton* button : {p.OpenBgPicture, p.ChooseLocalDirectory})
+        button->setAccessibleName(button->toolTip());
+    p.FrameList->setAccessibleName(p.FrameSelection->title().trimmed());
 }
 
 std::string GallerySettingsDialog::Caption(const std::string& control) const {
