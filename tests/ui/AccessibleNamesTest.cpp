@@ -26,6 +26,71 @@ std::string NameOf(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
 }
 
+// The controls the Tab key visits, from first until it comes back there; nullptr last when
+// it does not come back. A text with links keeps the focus while Tab goes from link to
+// link: it is listed once.
+std::vector<QWidget*> TabWalkOfEnabled(QWidget* first) {
+    first->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(first->window()));
+    first->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walk{first};
+    for (int step = 0; step < 1000 && QApplication::focusWidget(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == first)
+            return walk;
+        if (focused != walk.back())
+            walk.push_back(focused);
+    }
+    walk.push_back(nullptr);
+    return walk;
+}
+
+// The walk with every control on screen enabled: each is checked at its place, whether
+// it can be used at the moment or not.
+std::vector<QWidget*> TabWalk(QWidget* first) {
+    std::vector<QWidget*> disabled;
+    for (QWidget* widget : first->window()->findChildren<QWidget*>())
+        if (widget->testAttribute(Qt::WA_ForceDisabled) && widget->isVisible())
+            disabled.push_back(widget);
+    for (QWidget* widget : disabled)
+        widget->setEnabled(true);
+    const auto walk = TabWalkOfEnabled(first);
+    for (QWidget* widget : disabled)
+        widget->setEnabled(false);
+    return walk;
+}
+
+QString NameForTest(const QWidget* widget) {
+    return widget->objectName().isEmpty() ? QString(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// Where a walk goes against reading order: it starts with the menu's buttons in their
+// order; after them each stop is neither above the one before nor left of it in the same
+// row. Empty when it reads in order.
+std::string AgainstReadingOrder(const std::vector<QWidget*>& walk,
+                                const std::vector<QWidget*>& menu) {
+    for (std::size_t i = 0; i < menu.size(); ++i)
+        if (i >= walk.size() || walk[i] != menu[i])
+            return "menu button " + std::to_string(i) + " is not Tab stop " + std::to_string(i);
+    if (walk.back() == nullptr)
+        return "Tab does not come back to the first menu button from " +
+               NameForTest(walk[walk.size() - 2]).toStdString();
+    const auto place = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    };
+    for (std::size_t i = menu.size() + 1; i < walk.size(); ++i) {
+        const QRect before = place(walk[i - 1]), after = place(walk[i]);
+        const bool above = after.bottom() < before.top();
+        const bool leftInRow =
+            !above && after.top() <= before.bottom() && after.right() < before.left();
+        if (above || leftInRow)
+            return (NameForTest(walk[i]) + " after " + NameForTest(walk[i - 1])).toStdString();
+    }
+    return {};
+}
+
 // The real translation scripts, a gallery of two pictures open in the editor.
 class AccessibleNamesTest : public testing::Test, public MainWindowHarness {
 protected:
@@ -137,6 +202,59 @@ TEST_F(AccessibleNamesTest, AColorShapeIsChosenFromTheKeyboard) {
             QTest::keyClick(p.ColorCenter, key);
             EXPECT_EQ(p.ColorCenter->Color(),
                       color.red() | color.green() << 8 | color.blue() << 16);
+        }
+    });
+}
+
+TEST_F(AccessibleNamesTest, TabFollowsReadingOrderAfterTheMenuOnEveryPage) {
+    const struct {
+        const char* Page;
+        bool InDialog; // of the gallery settings, else the main window's
+        int Menu;
+        std::function<void(GallerySettingsDialog*)> Prepare;
+    } pages[] = {
+        {"Galleries", false, 0, {}},
+        {"Options", false, 2, {}},
+        {"Help", false, 3, {}},
+        {"Help with the find bar", false, 3,
+         [&](GallerySettingsDialog*) { window->Help().OpenFindBar(); }},
+        {"About", false, 4, {}},
+        {"Translations", true, 0, {}},
+        {"Translations of language 2", true, 0,
+         [](GallerySettingsDialog* d) {
+             d->findChild<QTabWidget*>("pgcTexts")->setCurrentIndex(1);
+         }},
+        {"Colors", true, 1, {}},
+        {"Frame with a frame list", true, 2,
+         [](GallerySettingsDialog* d) { d->Pages().UseFrame->button(1)->click(); }},
+        {"Misc", true, 3, {}},
+        {"Create", true, 4, {}},
+        {"FTP", true, 5, {}},
+    };
+    std::vector<QWidget*> menu;
+    for (int i = 0; i <= 5; ++i)
+        menu.push_back(window->MenuButton(i));
+    for (const auto& page : pages) {
+        if (page.InDialog)
+            continue;
+        window->MenuButton(page.Menu)->click();
+        if (page.Prepare)
+            page.Prepare(nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(AgainstReadingOrder(TabWalk(menu[0]), menu), "") << page.Page;
+    }
+    InSettingsDialog([&](GallerySettingsDialog& dialog) {
+        std::vector<QWidget*> dialogMenu;
+        for (int i = 0; i < 6; ++i)
+            dialogMenu.push_back(dialog.MenuButton(i));
+        for (const auto& page : pages) {
+            if (!page.InDialog)
+                continue;
+            dialog.MenuButton(page.Menu)->click();
+            if (page.Prepare)
+                page.Prepare(&dialog);
+            QApplication::processEvents();
+            EXPECT_EQ(AgainstReadingOrder(TabWalk(dialogMenu[0]), dialogMenu), "") << page.Page;
         }
     });
 }
