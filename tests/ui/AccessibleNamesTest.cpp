@@ -180,7 +180,7 @@ TEST_F(AccessibleNamesTest, EveryControlOfEverySettingsPageHasANameInBothLanguag
         EXPECT_EQ(NameOf(p.Title[1]), "Titel");
         EXPECT_EQ(NameOf(p.CloseWord[1]), "Schließen");
         EXPECT_EQ(NameOf(p.BigHeight), "Höhe groß");
-        EXPECT_EQ(NameOf(p.ColorBottom), "Farbe unten");
+        EXPECT_EQ(NameOf(p.ColorBottom), "Farbe der unteren Zeile");
         EXPECT_EQ(NameOf(p.ChooseLocalDirectory), "Ordner wählen");
         EXPECT_EQ(NameOf(p.FtpPassword), "Passwort");
         EXPECT_EQ(NameOf(p.LangIcon[0]), "Flagge");

@@ -202,13 +202,18 @@ void GallerySettingsDialog::Translate() {
 
 void GallerySettingsDialog::NameControls() {
     SettingsPages& p = *Pages_;
-    // The size fields stand under a column label and beside a row label.
+    // The size fields stand under a column label and beside a row label; the shapes show
+    // a colour but not what it colours.
     const std::pair<QWidget*, const char*> named[] = {
-        {p.SmallWidth, "Small width"},   {p.SmallHeight, "Small height"},
-        {p.BigWidth, "Big width"},       {p.BigHeight, "Big height"},
-        {p.ColorTop, "Top color"},       {p.ColorLeft, "Left color"},
-        {p.ColorCenter, "Center color"}, {p.ColorBottom, "Bottom color"},
-        {p.BgColor, "Background color"},
+        {p.SmallWidth, "Small width"},
+        {p.SmallHeight, "Small height"},
+        {p.BigWidth, "Big width"},
+        {p.BigHeight, "Big height"},
+        {p.ColorTop, "Color of the title row"},
+        {p.ColorLeft, "Color of the page links and small pictures"},
+        {p.ColorCenter, "Color of the large picture"},
+        {p.ColorBottom, "Color of the bottom row"},
+        {p.BgColor, "Color of the page background"},
     };
     for (const auto& [widget, caption] : named)
         widget->setAccessibleName(Q(S_.Texts.LangText("Captions", caption)));
