@@ -1,10 +1,17 @@
 #include "AccessibleNames.h"
 
 #include "MainWindowHarness.h"
+#include "TestKeyring.h"
+#include "settings/GallerySettingsDialog.h"
 
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -15,8 +22,73 @@ using namespace picturon::ui;
 
 namespace {
 
-QString NameOf(QWidget* widget) {
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+std::string NameOf(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+}
+
+// The controls the Tab key visits, from first until it comes back there; nullptr last when
+// it does not come back. A text with links keeps the focus while Tab goes from link to
+// link: it is listed once.
+std::vector<QWidget*> TabWalkOfEnabled(QWidget* first) {
+    first->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(first->window()));
+    first->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walk{first};
+    for (int step = 0; step < 1000 && QApplication::focusWidget(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == first)
+            return walk;
+        if (focused != walk.back())
+            walk.push_back(focused);
+    }
+    walk.push_back(nullptr);
+    return walk;
+}
+
+// The walk with every control on screen enabled: each is checked at its place, whether
+// it can be used at the moment or not.
+std::vector<QWidget*> TabWalk(QWidget* first) {
+    std::vector<QWidget*> disabled;
+    for (QWidget* widget : first->window()->findChildren<QWidget*>())
+        if (widget->testAttribute(Qt::WA_ForceDisabled) && widget->isVisible())
+            disabled.push_back(widget);
+    for (QWidget* widget : disabled)
+        widget->setEnabled(true);
+    const auto walk = TabWalkOfEnabled(first);
+    for (QWidget* widget : disabled)
+        widget->setEnabled(false);
+    return walk;
+}
+
+QString NameForTest(const QWidget* widget) {
+    return widget->objectName().isEmpty() ? QString(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// Where a walk goes against reading order: it starts with the menu's buttons in their
+// order; after them each stop is neither above the one before nor left of it in the same
+// row. Empty when it reads in order.
+std::string AgainstReadingOrder(const std::vector<QWidget*>& walk,
+                                const std::vector<QWidget*>& menu) {
+    for (std::size_t i = 0; i < menu.size(); ++i)
+        if (i >= walk.size() || walk[i] != menu[i])
+            return "menu button " + std::to_string(i) + " is not Tab stop " + std::to_string(i);
+    if (walk.back() == nullptr)
+        return "Tab does not come back to the first menu button from " +
+               NameForTest(walk[walk.size() - 2]).toStdString();
+    const auto place = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    };
+    for (std::size_t i = menu.size() + 1; i < walk.size(); ++i) {
+        const QRect before = place(walk[i - 1]), after = place(walk[i]);
+        const bool above = after.bottom() < before.top();
+        const bool leftInRow =
+            !above && after.top() <= before.bottom() && after.right() < before.left();
+        if (above || leftInRow)
+            return (NameForTest(walk[i]) + " after " + NameForTest(walk[i - 1])).toStdString();
+    }
+    return {};
 }
 
 // The real translation scripts, a gallery of two pictures open in the editor.
@@ -34,6 +106,21 @@ protected:
         window->PictureEditor().OpenPictureFiles({harbour, pier});
     }
     ~AccessibleNamesTest() override { Close(*window); }
+    const bool keyring = UseTestKeyring(); // the settings dialog reads the FTP password
+
+    // Opens the gallery settings dialog, runs the action on it and leaves it with Back.
+    void InSettingsDialog(const std::function<void(GallerySettingsDialog&)>& action) {
+        bool opened = false;
+        WhenDialogOpens([&](QWidget* dialog) {
+            opened = true;
+            auto& settings = dynamic_cast<GallerySettingsDialog&>(*dialog);
+            action(settings);
+            settings.BackButton()->click();
+        });
+        window->MenuButton(1)->click();
+        window->Pictures().RunGallery->click();
+        EXPECT_TRUE(opened);
+    }
 
     void SwitchLanguage(const QString& language) {
         window->MenuButton(2)->click();
@@ -65,6 +152,111 @@ TEST_F(AccessibleNamesTest, EveryControlOfEveryPageHasANameInBothLanguages) {
     EditorPage& page = window->Pictures();
     EXPECT_EQ(NameOf(page.AddPage), "Seite hinzufügen");
     EXPECT_EQ(NameOf(page.Title1), "Titel");
+}
+
+TEST_F(AccessibleNamesTest, EveryControlOfEverySettingsPageHasANameInBothLanguages) {
+    for (const QString language : {"English", "Deutsch"}) {
+        SwitchLanguage(language);
+        InSettingsDialog([&](GallerySettingsDialog& dialog) {
+            SettingsPages& p = dialog.Pages();
+            p.UseFrame->button(1)->click(); // the frame list shows with graphic frames
+            const auto check = [&](const std::string& where) {
+                QApplication::processEvents();
+                EXPECT_EQ(UnnamedControls(dialog), "") << language.toStdString() << ", " << where;
+            };
+            for (int menu = 0; menu < 6; ++menu) {
+                dialog.MenuButton(menu)->click();
+                check("settings page " + std::to_string(menu));
+            }
+            dialog.MenuButton(0)->click();
+            dialog.findChild<QTabWidget*>("pgcTexts")->setCurrentIndex(1);
+            check("second language's tab");
+        });
+    }
+    // The names are in the dialog's language: a field takes its label, the size fields
+    // their row and column, shapes what they colour, icon buttons their action.
+    InSettingsDialog([&](GallerySettingsDialog& dialog) {
+        SettingsPages& p = dialog.Pages();
+        EXPECT_EQ(NameOf(p.Title[1]), "Titel");
+        EXPECT_EQ(NameOf(p.CloseWord[1]), "Schließen");
+        EXPECT_EQ(NameOf(p.BigHeight), "Höhe groß");
+        EXPECT_EQ(NameOf(p.ColorBottom), "Farbe der unteren Zeile");
+        EXPECT_EQ(NameOf(p.ChooseLocalDirectory), "Ordner wählen");
+        EXPECT_EQ(NameOf(p.FtpPassword), "Passwort");
+        EXPECT_EQ(NameOf(p.LangIcon[0]), "Flagge");
+        EXPECT_EQ(NameOf(p.FrameList), "Rahmenauswahl");
+    });
+}
+
+TEST_F(AccessibleNamesTest, AColorShapeIsChosenFromTheKeyboard) {
+    InSettingsDialog([&](GallerySettingsDialog& dialog) {
+        SettingsPages& p = dialog.Pages();
+        dialog.MenuButton(1)->click();
+        p.ColorCenter->setFocus();
+        for (const auto& [key, color] : {std::pair{Qt::Key_Space, QColor(10, 20, 30)},
+                                         std::pair{Qt::Key_Return, QColor(40, 50, 60)}}) {
+            WhenDialogOpens([color](QWidget* colors) {
+                qobject_cast<QColorDialog*>(colors)->setCurrentColor(color);
+                qobject_cast<QColorDialog*>(colors)->accept();
+            });
+            QTest::keyClick(p.ColorCenter, key);
+            EXPECT_EQ(p.ColorCenter->Color(),
+                      color.red() | color.green() << 8 | color.blue() << 16);
+        }
+    });
+}
+
+TEST_F(AccessibleNamesTest, TabFollowsReadingOrderAfterTheMenuOnEveryPage) {
+    const struct {
+        const char* Page;
+        bool InDialog; // of the gallery settings, else the main window's
+        int Menu;
+        std::function<void(GallerySettingsDialog*)> Prepare;
+    } pages[] = {
+        {"Galleries", false, 0, {}},
+        {"Options", false, 2, {}},
+        {"Help", false, 3, {}},
+        {"Help with the find bar", false, 3,
+         [&](GallerySettingsDialog*) { window->Help().OpenFindBar(); }},
+        {"About", false, 4, {}},
+        {"Translations", true, 0, {}},
+        {"Translations of language 2", true, 0,
+         [](GallerySettingsDialog* d) {
+             d->findChild<QTabWidget*>("pgcTexts")->setCurrentIndex(1);
+         }},
+        {"Colors", true, 1, {}},
+        {"Frame with a frame list", true, 2,
+         [](GallerySettingsDialog* d) { d->Pages().UseFrame->button(1)->click(); }},
+        {"Misc", true, 3, {}},
+        {"Create", true, 4, {}},
+        {"FTP", true, 5, {}},
+    };
+    std::vector<QWidget*> menu;
+    for (int i = 0; i <= 5; ++i)
+        menu.push_back(window->MenuButton(i));
+    for (const auto& page : pages) {
+        if (page.InDialog)
+            continue;
+        window->MenuButton(page.Menu)->click();
+        if (page.Prepare)
+            page.Prepare(nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(AgainstReadingOrder(TabWalk(menu[0]), menu), "") << page.Page;
+    }
+    InSettingsDialog([&](GallerySettingsDialog& dialog) {
+        std::vector<QWidget*> dialogMenu;
+        for (int i = 0; i < 6; ++i)
+            dialogMenu.push_back(dialog.MenuButton(i));
+        for (const auto& page : pages) {
+            if (!page.InDialog)
+                continue;
+            dialog.MenuButton(page.Menu)->click();
+            if (page.Prepare)
+                page.Prepare(&dialog);
+            QApplication::processEvents();
+            EXPECT_EQ(AgainstReadingOrder(TabWalk(dialogMenu[0]), dialogMenu), "") << page.Page;
+        }
+    });
 }
 
 TEST_F(AccessibleNamesTest, CellsAreNamedByNumberAndTitleAndTheFocusedGridByTheSelectedCell) {

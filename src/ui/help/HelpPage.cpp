@@ -159,6 +159,13 @@ HelpPage::HelpPage(QWidget* parent, ControlRegistry& controls, const Translator&
              [this] { FindStep(HelpCtrl::FindStep::Previous); });
     FindText->installEventFilter(this);
     Panel->installEventFilter(this);
+    OrderTabStops();
+}
+
+void HelpPage::OrderTabStops() {
+    QWidget::setTabOrder(Text, PrintButton);
+    QWidget::setTabOrder(PrintButton, FindButton);
+    QWidget::setTabOrder(FindButton, FindText);
 }
 
 bool HelpPage::eventFilter(QObject* watched, QEvent* event) {

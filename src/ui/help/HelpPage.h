@@ -85,6 +85,8 @@ private:
     void ShowFound(bool found);
     // Widens the tree's side up to a part of the page so that whole topic names show.
     void FitTopicNames();
+    // Tab reads the page by rows: the buttons beside the text before the find bar below it.
+    void OrderTabStops();
 
     std::vector<QTreeWidgetItem*> TopicItems_;
     HelpCtrl Help_;

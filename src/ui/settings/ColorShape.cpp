@@ -2,12 +2,17 @@
 
 #include "SystemColors.h"
 
+#include <QKeyEvent>
+#include <QStyleOption>
+#include <QStylePainter>
+
 namespace picturon::ui {
 
 ColorShapeWidget::ColorShapeWidget(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorShapeWidget::SetColor(std::int32_t color) {
@@ -22,6 +27,27 @@ void ColorShapeWidget::mousePressEvent(QMouseEvent*) {
     // Any button, as on the shapes of the Colors page.
     if (OnClick)
         OnClick();
+}
+
+void ColorShapeWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (OnClick && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        OnClick();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void ColorShapeWidget::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(2, 2, -2, -2);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 } // namespace picturon::ui

@@ -6,8 +6,9 @@
 
 namespace picturon::ui {
 
-// A coloured rectangle the user clicks to choose its colour; it holds the colour value
-// (a system colour too) and paints what that value shows.
+// A coloured rectangle the user clicks to choose its colour, or reaches with Tab and
+// presses Space or Enter on; it holds the colour value (a system colour too) and paints
+// what that value shows.
 class ColorShapeWidget : public QFrame {
 public:
     explicit ColorShapeWidget(QWidget* parent);
@@ -18,6 +19,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::int32_t Color_ = 0;

@@ -195,6 +195,29 @@ void GallerySettingsDialog::Translate() {
                       QMessageBox::warning(this, Q(S_.Texts.LangText("Captions", "Language file")),
                                            Q(message));
                   });
+    NameControls();
+}
+
+void GallerySettingsDialog::NameControls() {
+    SettingsPages& p = *Pages_;
+    // The size fields stand under a column label and beside a row label; the shapes show
+    // a colour but not what it colours.
+    const std::pair<QWidget*, const char*> named[] = {
+        {p.SmallWidth, "Small width"},
+        {p.SmallHeight, "Small height"},
+        {p.BigWidth, "Big width"},
+        {p.BigHeight, "Big height"},
+        {p.ColorTop, "Color of the title row"},
+        {p.ColorLeft, "Color of the page links and small pictures"},
+        {p.ColorCenter, "Color of the large picture"},
+        {p.ColorBottom, "Color of the bottom row"},
+        {p.BgColor, "Color of the page background"},
+    };
+    for (const auto& [widget, caption] : named)
+        widget->setAccessibleName(Q(S_.Texts.LangText("Captions", caption)));
+    for (QToolButton* button : {p.OpenBgPicture, p.ChooseLocalDirectory})
+        button->setAccessibleName(button->toolTip());
+    p.FrameList->setAccessibleName(p.FrameSelection->title().trimmed());
 }
 
 std::string GallerySettingsDialog::Caption(const std::string& control) const {

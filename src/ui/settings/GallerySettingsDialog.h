@@ -98,6 +98,9 @@ private:
     // The menu column; returns its caption.
     QLabel* BuildMenu(QWidget* menu);
     void FitMenu(QWidget* menu, QLabel* caption);
+    // Names for a screen reader where a control's caption stands elsewhere or is a picture;
+    // after each translation, so they are in the dialog's language.
+    void NameControls();
     ColorShapeWidget* Shape(ColorShape shape) const;
     void ChooseTargetFolder();
     // Runs a user action; an error it raises is shown.

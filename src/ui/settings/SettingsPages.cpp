@@ -36,6 +36,12 @@ public:
     QLabel* Label(const std::string& name, const char* text) {
         return Controls_->Add(new QLabel(text, Parent_), name.c_str(), ControlKind::Label);
     }
+    // A label that stands for a field: a screen reader names the field by it.
+    QLabel* LabelFor(const std::string& name, const char* text, QWidget* field) {
+        QLabel* label = Label(name, text);
+        label->setBuddy(field);
+        return label;
+    }
     QLineEdit* Edit(const std::string& name) {
         return Controls_->Add(new QLineEdit(Parent_), name.c_str(), ControlKind::Panel);
     }
@@ -128,28 +134,34 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
         tabs->addTab(tab, QString::fromStdString("Language " + n));
         Builder t = b.In(tab);
         auto* grid = new QGridLayout(tab);
-        grid->addWidget(t.Label("lblLanguageName" + n, "Language name"), 0, 0);
-        grid->addWidget(LanguageName[i] = t.Edit("edtLanguageName" + n), 0, 1);
-        grid->addWidget(t.Label("lblLangIcon" + n, "Icon"), 1, 0);
+        LanguageName[i] = t.Edit("edtLanguageName" + n);
+        grid->addWidget(t.LabelFor("lblLanguageName" + n, "Language name", LanguageName[i]), 0, 0);
+        grid->addWidget(LanguageName[i], 0, 1);
         LangIcon[i] =
             controls.Add(new QComboBox(tab), ("cbxLangIcon" + n).c_str(), ControlKind::ComboBox);
+        grid->addWidget(t.LabelFor("lblLangIcon" + n, "Icon", LangIcon[i]), 1, 0);
         LangIcon[i]->setIconSize(QSize(FlagWidth, FlagHeight));
         for (const QIcon& icon : icons)
             LangIcon[i]->addItem(icon, QString());
         grid->addWidget(LangIcon[i], 1, 1, Qt::AlignLeft);
-        grid->addWidget(t.Label("lblTitle" + n, "Title"), 2, 0);
-        grid->addWidget(Title[i] = t.Edit("edtTitle" + n), 2, 1);
-        grid->addWidget(t.Label("lblCopyright" + n, "Copyright"), 3, 0);
-        grid->addWidget(Copyright[i] = t.Edit(i == 0 ? "edtCopyRight1" : "edtCopyright2"), 3, 1);
+        Title[i] = t.Edit("edtTitle" + n);
+        grid->addWidget(t.LabelFor("lblTitle" + n, "Title", Title[i]), 2, 0);
+        grid->addWidget(Title[i], 2, 1);
+        Copyright[i] = t.Edit(i == 0 ? "edtCopyRight1" : "edtCopyright2");
+        grid->addWidget(t.LabelFor("lblCopyright" + n, "Copyright", Copyright[i]), 3, 0);
+        grid->addWidget(Copyright[i], 3, 1);
         QGroupBox* words = t.Group("gbxWordTranslations" + n, "Word translations");
         Builder w = b.In(words);
         auto* wordGrid = new QGridLayout(words);
-        wordGrid->addWidget(w.Label("lblLangWord" + n, "Language"), 0, 0);
-        wordGrid->addWidget(w.Label("lblPageWord" + n, "Pages"), 0, 1);
-        wordGrid->addWidget(w.Label("lblCloseWord" + n, "Close"), 0, 2);
-        wordGrid->addWidget(LangWord[i] = w.Edit("edtLangWord" + n), 1, 0);
-        wordGrid->addWidget(PageWord[i] = w.Edit("edtPageWord" + n), 1, 1);
-        wordGrid->addWidget(CloseWord[i] = w.Edit("edtCloseWord" + n), 1, 2);
+        LangWord[i] = w.Edit("edtLangWord" + n);
+        PageWord[i] = w.Edit("edtPageWord" + n);
+        CloseWord[i] = w.Edit("edtCloseWord" + n);
+        wordGrid->addWidget(w.LabelFor("lblLangWord" + n, "Language", LangWord[i]), 0, 0);
+        wordGrid->addWidget(w.LabelFor("lblPageWord" + n, "Pages", PageWord[i]), 0, 1);
+        wordGrid->addWidget(w.LabelFor("lblCloseWord" + n, "Close", CloseWord[i]), 0, 2);
+        wordGrid->addWidget(LangWord[i], 1, 0);
+        wordGrid->addWidget(PageWord[i], 1, 1);
+        wordGrid->addWidget(CloseWord[i], 1, 2);
         grid->addWidget(words, 4, 0, 1, 2);
         grid->setRowStretch(5, 1);
     }
@@ -251,8 +263,9 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     auto* optionGrid = new QGridLayout(options);
     optionGrid->addWidget(CenterAlign = o.Check("chbCenterAlign", "Center gallery"), 0, 0, 1, 3);
     optionGrid->addWidget(Maximized = o.Check("chbMaximized", "Maximized"), 1, 0, 1, 3);
-    optionGrid->addWidget(o.Label("lblOutputQuality", "Output quality"), 2, 0);
-    optionGrid->addWidget(OutputQuality = o.NumberEdit("edtOutputQuality", 3), 2, 1);
+    OutputQuality = o.NumberEdit("edtOutputQuality", 3);
+    optionGrid->addWidget(o.LabelFor("lblOutputQuality", "Output quality", OutputQuality), 2, 0);
+    optionGrid->addWidget(OutputQuality, 2, 1);
     optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
     optionGrid->setColumnStretch(3, 1);
     QGroupBox* style = nullptr;
@@ -268,8 +281,10 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     QGroupBox* create = b.Group("gbxCreateGallery", "Create gallery");
     Builder c = b.In(create);
     auto* createGrid = new QGridLayout(create);
-    createGrid->addWidget(c.Label("lblLocalDirectory", "Target directory"), 0, 0, 1, 2);
-    createGrid->addWidget(LocalDirectory = c.Edit("edtLocalDirectory"), 1, 0);
+    LocalDirectory = c.Edit("edtLocalDirectory");
+    createGrid->addWidget(c.LabelFor("lblLocalDirectory", "Target directory", LocalDirectory), 0, 0,
+                          1, 2);
+    createGrid->addWidget(LocalDirectory, 1, 0);
     ChooseLocalDirectory =
         controls.Add(new QToolButton(create), "btnLocalDirectory", ControlKind::Panel);
     ChooseLocalDirectory->setIcon(ProgramIcon("folder-open"));
@@ -295,15 +310,19 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     QGroupBox* ftp = b.Group("gbxFTPTransfer", "FTP transfer");
     Builder f = b.In(ftp);
     auto* ftpGrid = new QGridLayout(ftp);
-    ftpGrid->addWidget(f.Label("lblFTPServer", "Server"), 0, 0);
-    ftpGrid->addWidget(FtpServer = f.Edit("edtFTPServer"), 0, 1);
-    ftpGrid->addWidget(f.Label("lblFTPUser", "User"), 1, 0);
-    ftpGrid->addWidget(FtpUser = f.Edit("edtFTPUser"), 1, 1);
-    ftpGrid->addWidget(f.Label("lblFTPPassword", "Password"), 2, 0);
-    ftpGrid->addWidget(FtpPassword = f.Edit("edtFTPPassword"), 2, 1);
+    FtpServer = f.Edit("edtFTPServer");
+    ftpGrid->addWidget(f.LabelFor("lblFTPServer", "Server", FtpServer), 0, 0);
+    ftpGrid->addWidget(FtpServer, 0, 1);
+    FtpUser = f.Edit("edtFTPUser");
+    ftpGrid->addWidget(f.LabelFor("lblFTPUser", "User", FtpUser), 1, 0);
+    ftpGrid->addWidget(FtpUser, 1, 1);
+    FtpPassword = f.Edit("edtFTPPassword");
+    ftpGrid->addWidget(f.LabelFor("lblFTPPassword", "Password", FtpPassword), 2, 0);
+    ftpGrid->addWidget(FtpPassword, 2, 1);
     FtpPassword->setEchoMode(QLineEdit::Password);
-    ftpGrid->addWidget(f.Label("lblFTPDirectory", "Target directory"), 3, 0);
-    ftpGrid->addWidget(FtpDirectory = f.Edit("edtFTPDirectory"), 3, 1);
+    FtpDirectory = f.Edit("edtFTPDirectory");
+    ftpGrid->addWidget(f.LabelFor("lblFTPDirectory", "Target directory", FtpDirectory), 3, 0);
+    ftpGrid->addWidget(FtpDirectory, 3, 1);
     ftpGrid->addWidget(Passive = f.Check("chbPassive", "Passive mode"), 4, 0, 1, 2);
     ftpGrid->addWidget(ShowFtpLog = f.Check("chbShowFTPLog", "Show log file after transfer"), 5, 0,
                        1, 2);
