@@ -258,7 +258,7 @@ int Editor::StoreAndShow(NewPicture& added, int number) {
     FieldsPicture_ = number;
     // The thumbnail appears in its own cell when that is on the page shown.
     if (const int cell = number - PageOffset_; cell >= 1 && cell <= Cells) {
-        View_.ShowCellThumb(cell, &added.ThumbView);
+        View_.ShowCellPicture(cell, added.ThumbView, StoredPicture(number, added.Thumb));
         CellShowsPicture_[cell] = true;
     }
     View_.SetProgress(100);

@@ -176,6 +176,8 @@ private:
     // The picture fitted into the big view, never enlarged.
     Bitmap BigViewImage(const TJPEGImage& picture) const;
     void ShowPicture(const std::string& jpeg);
+    // The stored picture at number whose thumbnail is thumb, as a cell names it.
+    CellPicture StoredPicture(int number, const std::string& thumb);
     // None for a thumbnail that cannot be decoded.
     std::optional<Bitmap> DecodeThumb(const std::string& jpeg) const;
 

@@ -1,6 +1,7 @@
 // The editor's pages and cells: selecting a cell, filling the cells of a page, the
 // page buttons and the buttons that follow the selection.
 #include "CellName.h"
+#include "ContentDigest.h"
 #include "Editor.h"
 #include "ImageError.h"
 #include "MessageFormat.h"
@@ -138,6 +139,10 @@ void Editor::ClearPictureView() {
     View_.SetFieldTexts({});
 }
 
+CellPicture Editor::StoredPicture(int number, const std::string& thumb) {
+    return {State_.Store().Database().Path(), State_.GalleryId, number, DigestOf(thumb)};
+}
+
 void Editor::LoadPageThumbs() {
     for (int cell = 1; cell <= Cells; ++cell) {
         const int number = cell + PageOffset_;
@@ -148,7 +153,10 @@ void Editor::LoadPageThumbs() {
         std::optional<Bitmap> bitmap;
         if (thumb && !thumb->empty())
             bitmap = DecodeThumb(*thumb);
-        View_.ShowCellThumb(cell, bitmap ? &*bitmap : nullptr);
+        if (bitmap)
+            View_.ShowCellPicture(cell, *bitmap, StoredPicture(number, *thumb));
+        else
+            View_.ShowCellThumb(cell, nullptr);
         if (thumb && !bitmap)
             View_.ShowCellDamaged(cell);
     }

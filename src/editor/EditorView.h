@@ -4,6 +4,7 @@
 #include "Fit.h"
 #include "ProgressAndCursor.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,28 @@ struct EditorButtons {
     friend bool operator==(const EditorButtons&, const EditorButtons&) = default;
 };
 
+// Where a cell's picture is stored, so a view can draw the cell larger than its thumbnail.
+struct CellPicture {
+    std::filesystem::path Database;
+    std::string Gallery;
+    int Number = 0;
+    // Changes whenever the picture does: the digest of its thumbnail, which every rotate,
+    // flip and replace makes anew.
+    std::string Marker;
+    friend bool operator==(const CellPicture&, const CellPicture&) = default;
+};
+
 // What the editor page shows; the window renders it and hands back the typed texts.
 class EditorView : public ProgressAndCursor {
 public:
     // A cell (1 to 12) shows its thumbnail, or nothing for null.
     virtual void ShowCellThumb(int cell, const Bitmap* thumb) = 0;
+    // A cell (1 to 12) shows a stored picture by its thumbnail; a view that draws its
+    // cells larger may draw them from the picture.
+    virtual void ShowCellPicture(int cell, const Bitmap& thumb, const CellPicture& picture) {
+        static_cast<void>(picture);
+        ShowCellThumb(cell, &thumb);
+    }
     // What a screen reader calls the cell (1 to 12).
     virtual void NameCell(int cell, const std::string& name) {
         static_cast<void>(cell);

@@ -1,6 +1,7 @@
 #include "EditorPage.h"
 
 #include "ButtonWords.h"
+#include "CellPreviewJob.h"
 #include "Editor.h"
 #include "PictureFile.h"
 #include "PictureImage.h"
@@ -24,14 +25,15 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <climits>
 
 namespace picturon::ui {
 
 namespace {
 
-constexpr int Cell = 48, CellStep = 56, CellMargin = 4;
 // The picture buttons: icon-only width, height and the room between them.
 constexpr int IconButtonWidth = 44, ButtonHeight = 30, ButtonSpacing = 4;
 // What the big picture and its texts keep of the page's width before the buttons get words.
@@ -43,9 +45,10 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The cell's place in the grid: odd numbers on the left, even on the right.
-QPoint CellPosition(int cell) {
-    return {CellMargin + ((cell - 1) % 2) * CellStep, CellMargin + ((cell - 1) / 2) * CellStep};
+QPixmap ScreenPixmap(const Bitmap& bitmap, qreal ratio) {
+    QPixmap pixmap = QPixmap::fromImage(ToQImage(bitmap));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 QString JoinLines(const std::vector<std::string>& lines) {
@@ -74,31 +77,27 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
 
     // Left: the twelve cells with the red selection frame behind them, and the gauge.
     Left = controls.Add(new ResizingPanel(Panel), "pnlMainLeft", ControlKind::Panel);
-    Left->setFixedWidth(2 * CellStep + 2 * CellMargin + 8);
     Thumbs = controls.Add(new QWidget(Left), "pnlThumbs", ControlKind::Panel);
-    Thumbs->setFixedSize(2 * CellStep + CellMargin, 6 * CellStep + CellMargin);
     Thumbs->setFocusPolicy(Qt::StrongFocus);
     Thumbs->installEventFilter(this);
     Selection = controls.Add(new QLabel(Thumbs), "shpSelected", ControlKind::Panel);
-    Selection->setFixedSize(Cell + 4, Cell + 4);
     Selection->setStyleSheet("background: red;");
     for (int cell = 1; cell <= 12; ++cell) {
         auto* frame = controls.Add(new QLabel(Thumbs), qPrintable(QString("pnlImg%1").arg(cell)),
                                    ControlKind::Panel);
-        frame->setGeometry(QRect(CellPosition(cell), QSize(Cell, Cell)));
         frame->setFrameShape(QFrame::Box);
         frame->setAutoFillBackground(true);
         auto* image = controls.Add(new QLabel(frame), qPrintable(QString("Image%1").arg(cell)),
                                    ControlKind::Panel);
-        image->setGeometry(0, 0, Cell, Cell);
         image->setAlignment(Qt::AlignCenter);
         image->installEventFilter(this);
         image->setProperty("cell", cell);
+        CellFrames[static_cast<std::size_t>(cell)] = frame;
         Cells[static_cast<std::size_t>(cell)] = image;
     }
     Cells[1]->setToolTip("Click to enlarge, doubleclick to open picture");
     CopyCellHints();
-    MarkSelectedCell(1);
+    LayOutCells(Grid_);
     ProgressBox = controls.Add(new QGroupBox(Left), "gbxProgress", ControlKind::GroupBox);
     Progress = controls.Add(new QProgressBar(ProgressBox), "gauProgress", ControlKind::Panel);
     Progress->setRange(0, 100);
@@ -373,23 +372,119 @@ void EditorPage::SetBusy(bool busy) {
 }
 
 void EditorPage::ShowCellThumb(int cell, const Bitmap* thumb) {
-    QLabel* image = Cells[static_cast<std::size_t>(cell)];
-    if (thumb)
-        image->setPixmap(QPixmap::fromImage(ToQImage(*thumb)));
-    else
-        image->clear();
-    image->repaint();
+    const auto index = static_cast<std::size_t>(cell);
+    CellThumbs_[index] = thumb ? std::optional(*thumb) : std::nullopt;
+    CellDamaged_[index] = false;
+    Previews_.SetPicture(cell, std::nullopt);
+    DrawCell(cell);
+    Cells[index]->repaint();
+}
+
+void EditorPage::ShowCellPicture(int cell, const Bitmap& thumb, const CellPicture& picture) {
+    const auto index = static_cast<std::size_t>(cell);
+    CellThumbs_[index] = thumb;
+    CellDamaged_[index] = false;
+    Previews_.SetPicture(cell, picture);
+    DrawCell(cell);
+    Cells[index]->repaint();
+    AskForPreviews();
 }
 
 void EditorPage::ShowCellDamaged(int cell) {
-    QLabel* image = Cells[static_cast<std::size_t>(cell)];
-    image->setText("<b style='color:#c00000'>!</b>");
-    image->setAlignment(Qt::AlignCenter);
-    image->repaint();
+    const auto index = static_cast<std::size_t>(cell);
+    CellDamaged_[index] = true;
+    Previews_.SetPicture(cell, std::nullopt);
+    DrawCell(cell);
+    Cells[index]->repaint();
+}
+
+void EditorPage::DrawCell(int cell) {
+    const auto index = static_cast<std::size_t>(cell);
+    QLabel* image = Cells[index];
+    const qreal ratio = Thumbs->devicePixelRatioF();
+    if (CellDamaged_[index]) {
+        image->setText("<b style='color:#c00000'>!</b>");
+    } else if (const Bitmap* preview = Previews_.Shown(cell)) {
+        image->setPixmap(ScreenPixmap(*preview, ratio));
+    } else if (!CellThumbs_[index]) {
+        image->clear();
+    } else if (Previews_.Pixels() <= CellPreviews::ThumbPixels) {
+        // The cell as small as the thumbnail shows it as it is.
+        image->setPixmap(QPixmap::fromImage(ToQImage(*CellThumbs_[index])));
+    } else {
+        // Until its preview is made, the thumbnail stands in at the cell's size.
+        const QPixmap thumb = QPixmap::fromImage(ToQImage(*CellThumbs_[index]));
+        QPixmap grown = thumb.scaled(Previews_.Pixels(), Previews_.Pixels(), Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+        grown.setDevicePixelRatio(ratio);
+        image->setPixmap(grown);
+    }
+}
+
+void EditorPage::AskForPreviews() {
+    // The cells of a page come one after the other: they are asked for together.
+    if (std::exchange(PreviewsAsked_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        PreviewsAsked_ = false;
+        MakePreviews();
+    });
+}
+
+void EditorPage::MakePreviews() {
+    if (PreviewThread_.Running()) {
+        // What it still makes may be of a page left; what is wanted is asked anew at its end.
+        PreviewJob_->Cancel();
+        return;
+    }
+    auto requests = Previews_.TakeRequests();
+    if (requests.empty())
+        return;
+    PreviewJob_ = std::make_shared<CellPreviewJob>(std::move(requests));
+    PreviewThread_.Start(
+        PreviewJob_, [this](int) { TakePreviews(); },
+        [this] {
+            TakePreviews();
+            PreviewJob_.reset();
+            Previews_.WorkerEnded();
+            MakePreviews();
+        });
+}
+
+void EditorPage::TakePreviews() {
+    if (!PreviewJob_)
+        return;
+    for (auto& result : PreviewJob_->TakeResults()) {
+        if (!result.Preview) {
+            Previews_.Failed(result.Key);
+            continue;
+        }
+        for (int cell : Previews_.Made(result.Key, std::move(*result.Preview)))
+            DrawCell(cell);
+    }
+}
+
+void EditorPage::LayOutCells(const CellGrid& grid) {
+    Grid_ = grid;
+    Left->setFixedWidth(grid.LeftWidth());
+    Thumbs->setFixedSize(grid.Width(), grid.Height());
+    Selection->setFixedSize(grid.cell + 4, grid.cell + 4);
+    for (int cell = 1; cell <= 12; ++cell) {
+        const auto index = static_cast<std::size_t>(cell);
+        CellFrames[index]->setGeometry(grid.X(cell), grid.Y(cell), grid.cell, grid.cell);
+        Cells[index]->setGeometry(0, 0, grid.cell, grid.cell);
+    }
+    MarkSelectedCell(SelectedCell_);
+    if (Left->OnResize)
+        Left->OnResize();
+    Previews_.SetPixels(static_cast<int>(grid.cell * Thumbs->devicePixelRatioF()));
+    for (int cell = 1; cell <= 12; ++cell)
+        DrawCell(cell);
+    AskForPreviews();
 }
 
 void EditorPage::MarkSelectedCell(int cell) {
-    Selection->move(CellPosition(cell) - QPoint(2, 2));
+    Selection->move(Grid_.X(cell) - 2, Grid_.Y(cell) - 2);
     Selection->lower();
     // The grid has the focus, so a screen reader announces the selected cell by it.
     SelectedCell_ = cell;
@@ -496,10 +591,20 @@ void EditorPage::FitButtons() {
     }
     // The page buttons stand inside the group's frame and margins.
     const ButtonGrid pageButtons{{{widths(AddPage), widths(RemovePage)}}, ButtonSpacing, 16};
-    // The picture keeps most of the page; the buttons get what is left of it.
-    const int available = Panel->width() - Left->width() - LeastMiddleWidth - RightMargins;
     const int least = std::max({104, RunGallery->sizeHint().width(), Publish->sizeHint().width()});
-    const ButtonColumn column = FitButtonColumn(available, {pairs, pageButtons}, least);
+    const std::vector<ButtonGrid> grids{pairs, pageButtons};
+    const CellGrid cells =
+        FitCellGrid({Panel->width(), Panel->height(),
+                     FitButtonColumn(INT_MAX / 2, grids, least).width + RightMargins,
+                     FitButtonColumn(0, grids, least).width + RightMargins, LeastMiddleWidth,
+                     ProgressBox->height()});
+    const bool ratioChanged =
+        Previews_.Pixels() != static_cast<int>(cells.cell * Thumbs->devicePixelRatioF());
+    if (cells.columns != Grid_.columns || cells.cell != Grid_.cell || ratioChanged)
+        LayOutCells(cells);
+    // The picture keeps most of the page; the buttons get what is left of it.
+    const int available = Panel->width() - Grid_.LeftWidth() - LeastMiddleWidth - RightMargins;
+    const ButtonColumn column = FitButtonColumn(available, grids, least);
     const auto style = column.words ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
     for (const auto& pair : PicturePairs_)
         for (std::size_t c = 0; c < pair.size(); ++c)
@@ -608,9 +713,9 @@ bool EditorPage::eventFilter(QObject* watched, QEvent* event) {
         else if (key->key() == Qt::Key_Right)
             MoveSelection(1);
         else if (key->key() == Qt::Key_Up)
-            MoveSelection(-2);
+            MoveSelection(-Grid_.columns);
         else if (key->key() == Qt::Key_Down)
-            MoveSelection(2);
+            MoveSelection(Grid_.columns);
         else
             return false;
         return true;

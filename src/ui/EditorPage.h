@@ -1,12 +1,17 @@
 #pragma once
 
+#include "CellGrid.h"
+#include "CellPreviews.h"
 #include "EditorView.h"
 #include "Panels.h"
 #include "WidgetTranslation.h"
+#include "common/JobThread.h"
 
 #include <QObject>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -18,14 +23,15 @@ class QTabWidget;
 class QToolButton;
 
 namespace picturon {
+class CellPreviewJob;
 class Editor;
-}
+} // namespace picturon
 
 namespace picturon::ui {
 
-// The editor page: twelve thumbnail cells, the big view with the texts of the selected
-// picture in two languages, the picture buttons and the page buttons. Every click and
-// edit goes to the editor; the page shows what the editor hands it.
+// The editor page: twelve cells as large as the page allows, the big view with the texts of the
+// selected picture in two languages, the picture buttons and the page buttons. Every click and edit
+// goes to the editor; the page shows what the editor hands it.
 class EditorPage : public QObject, public EditorView {
 public:
     EditorPage(QWidget* parent, ControlRegistry& controls);
@@ -43,6 +49,7 @@ public:
     void SetProgress(int percent) override;
     void SetBusy(bool busy) override;
     void ShowCellThumb(int cell, const Bitmap* thumb) override;
+    void ShowCellPicture(int cell, const Bitmap& thumb, const CellPicture& picture) override;
     void ShowCellDamaged(int cell) override;
     void NameCell(int cell, const std::string& name) override;
     void MarkSelectedCell(int cell) override;
@@ -62,9 +69,14 @@ public:
     // Names for a screen reader where the page shows no caption: the icon buttons take
     // their hints (before the keys are added), the text fields their boxes' titles.
     void NameControls();
-    // The buttons' column as wide as the longest caption in the language in use; the
-    // picture buttons show their words where the page has room for them.
+    // The cells as large as the page allows; the buttons' column as wide as the longest
+    // caption in the language in use, the picture buttons showing their words where the
+    // page has room for them.
     void FitButtons();
+    // The cells' grid as laid out now.
+    const CellGrid& Grid() const { return Grid_; }
+    // Whether cells' previews are being made, or about to be.
+    bool MakingPreviews() const { return PreviewsAsked_ || PreviewThread_.Running(); }
     void SetImportProgress(int value) override;
     void ShowEditorPage(const std::string& title) override;
 
@@ -72,7 +84,8 @@ public:
     ResizingPanel* Left;
     QWidget* Thumbs;
     QLabel* Selection;
-    std::array<QLabel*, 13> Cells{}; // 1 to 12
+    std::array<QLabel*, 13> CellFrames{}; // 1 to 12
+    std::array<QLabel*, 13> Cells{};      // 1 to 12, the pictures inside the frames
     QGroupBox* ProgressBox;
     QProgressBar* Progress;
     ResizingPanel* BigPanel;
@@ -115,6 +128,13 @@ protected:
 private:
     void Act(const std::function<void()>& action) { Guard_(action); }
     void MoveSelection(int step);
+    void LayOutCells(const CellGrid& grid);
+    // The cell shows its preview, else its thumbnail, a damage mark or nothing.
+    void DrawCell(int cell);
+    // Starts making the previews the cells want, once the cells of a page are all given.
+    void AskForPreviews();
+    void MakePreviews();
+    void TakePreviews();
     void OpenFiles(const std::vector<std::filesystem::path>& files);
 
     Editor* Editor_ = nullptr;
@@ -124,6 +144,13 @@ private:
     int SelectedCell_ = 1;
     QStringList TabCaptions_{"Language 1", "Language 2"};
     std::array<std::string, 2> LanguageNames_;
+    CellGrid Grid_;
+    std::array<std::optional<Bitmap>, 13> CellThumbs_{};
+    std::array<bool, 13> CellDamaged_{};
+    CellPreviews Previews_;
+    bool PreviewsAsked_ = false;
+    std::shared_ptr<CellPreviewJob> PreviewJob_;
+    JobThread PreviewThread_{this};
     // The picture buttons in their two columns (the last row holds one).
     std::array<std::array<QToolButton*, 2>, 5> PicturePairs_{};
 };

@@ -9,7 +9,8 @@
 
 // The editor page and galleries page as plain fields, with a log of what was shown.
 struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
-    std::map<int, picturon::Size> cells; // cell -> size of the thumbnail shown
+    std::map<int, picturon::Size> cells;               // cell -> size of the thumbnail shown
+    std::map<int, picturon::CellPicture> cellPictures; // cell -> the stored picture it shows
     int selectedCell = 0;
     bool bigShown = false;
     std::string bigProblem;
@@ -33,6 +34,12 @@ struct FakeEditorWindow : picturon::EditorView, picturon::GalleriesView {
             cells[cell] = {thumb->Width(), thumb->Height()};
         else
             cells.erase(cell);
+        cellPictures.erase(cell);
+    }
+    void ShowCellPicture(int cell, const picturon::Bitmap& thumb,
+                         const picturon::CellPicture& picture) override {
+        ShowCellThumb(cell, &thumb);
+        cellPictures[cell] = picture;
     }
     void NameCell(int cell, const std::string& name) override { cellNames[cell] = name; }
     void ShowCellDamaged(int cell) override { damagedCells.push_back(cell); }

@@ -1,7 +1,9 @@
 #include "Editor.h"
 #include "JpegCodec.h"
+#include "JpegImage.h"
 #include "MainWindowHarness.h"
 #include "MegaIni.h"
+#include "PictureImage.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -61,6 +63,27 @@ protected:
     }
 
     QSize BigPicture() const { return page.Big->pixmap().size(); }
+
+    QImage StoredThumb(int number) {
+        auto& state = window->Run().State();
+        return JpegToQImage(state.Store().SelectPicture(state.GalleryId, number)->Thumb)
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    QImage CellImage(int cell) const {
+        return page.Cells[static_cast<std::size_t>(cell)]->pixmap().toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+
+    QRect InPanel(const QWidget* widget) const {
+        return {widget->mapTo(page.Panel, QPoint(0, 0)), widget->size()};
+    }
+
+    // Waits until the cells' worker has made what they want.
+    void WaitForPreviews() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.MakingPreviews(); }, 20000));
+        QApplication::processEvents();
+    }
 
     TMegaIni& Texts() { return window->Run().State().GalleryIni; }
 
@@ -250,6 +273,131 @@ TEST_F(EditorPageTest, ResizingShowsThePictureAnewAndAnImportShowsItsFirstPage) 
     EXPECT_EQ(page.Title1->text(), "Snow");
     EXPECT_TRUE(page.PageButtons[2]->isVisible());
     EXPECT_EQ(window->Options().ImportProgress->value(), 72);
+}
+
+namespace {
+
+// How far apart two pictures' colours are on average (0 to 255); 255 for different sizes.
+double MeanDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// Whether a picture of across x down proportions fills a cell of pixels, give or take a
+// pixel of rounding.
+testing::AssertionResult Fills(int pixels, QSize size, int across, int down) {
+    if (std::abs(size.width() - pixels * across / 4) <= 1 &&
+        std::abs(size.height() - pixels * down / 4) <= 1 && size.width() <= pixels &&
+        size.height() <= pixels)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << size.width() << " x " << size.height() << " in " << pixels;
+}
+
+} // namespace
+
+// The cells grow with the window and are drawn from the stored picture at the screen's own
+// pixels; at the smallest window they are today's 48-pixel cells in two columns.
+TEST_F(EditorPageTest, TheCellsGrowWithTheWindowAndDrawTheStoredPicture) {
+    const qreal ratio = page.Thumbs->devicePixelRatioF();
+    if (qgetenv("QT_SCALE_FACTOR") == "2") {
+        EXPECT_EQ(ratio, 2);
+    }
+    TypeIntoNextInput("Detail");
+    // Fine detail that a 48-pixel thumbnail cannot hold.
+    const fs::path file = Photo("Detail.jpg", 1200, 900);
+    Drop({file, Photo("Second.jpg", 300, 400)});
+
+    EXPECT_EQ(page.Left->width(), 128);
+    EXPECT_EQ(page.Selection->size(), QSize(52, 52));
+    for (int cell = 1; cell <= 12; ++cell)
+        EXPECT_EQ(page.CellFrames[static_cast<std::size_t>(cell)]->geometry(),
+                  QRect(4 + (cell - 1) % 2 * 56, 4 + (cell - 1) / 2 * 56, 48, 48))
+            << cell;
+    EXPECT_EQ(page.Selection->pos(), QPoint(2, 2));
+    WaitForPreviews();
+    // At the screen's own pixels the cells show the thumbnails themselves, pixel for pixel.
+    if (ratio == 1) {
+        EXPECT_EQ(CellImage(1), StoredThumb(1));
+    } else {
+        EXPECT_TRUE(Fills(96, page.Cells[1]->pixmap().size(), 4, 3));
+    }
+
+    window->resize(1280, 800);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.Grid().cell >= 150; }));
+    QApplication::processEvents();
+    Screenshot(*window, "editor-large");
+    const CellGrid& grid = page.Grid();
+    EXPECT_EQ(grid.columns, 3);
+    EXPECT_EQ(page.CellFrames[12]->size(), QSize(grid.cell, grid.cell));
+    const QRect cells = InPanel(page.Thumbs);
+    EXPECT_TRUE(page.Panel->rect().contains(cells));
+    EXPECT_FALSE(cells.intersects(InPanel(page.BigPanel)));
+    EXPECT_FALSE(cells.intersects(InPanel(page.Right)));
+    EXPECT_FALSE(InPanel(page.Left).intersects(InPanel(page.Languages)));
+    EXPECT_GE(page.Languages->width(), 390); // the texts keep a readable width
+    EXPECT_EQ(InPanel(page.Selection).topLeft(),
+              InPanel(page.CellFrames[1]).topLeft() - QPoint(2, 2));
+
+    // Made from the picture at the cell's own pixels, not the thumbnail grown.
+    WaitForPreviews();
+    const int pixels = static_cast<int>(grid.cell * ratio);
+    const QImage shown = page.Cells[1]->pixmap().toImage();
+    ASSERT_TRUE(Fills(pixels, shown.size(), 4, 3));
+    EXPECT_EQ(page.Cells[1]->pixmap().devicePixelRatio(), ratio);
+    TJPEGImage picture;
+    picture.LoadFromFile(file);
+    const QImage fromPicture = ToQImage(picture.ShrunkTo(shown.width(), shown.height()));
+    const QImage grownThumb =
+        StoredThumb(1).scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(MeanDifference(shown, fromPicture), 2);
+    EXPECT_GT(MeanDifference(shown, grownThumb), 20);
+    EXPECT_TRUE(Fills(pixels, page.Cells[2]->pixmap().size(), 3, 4));
+
+    // A turned picture shows turned.
+    ClickCell(1);
+    page.RotateRight->click();
+    WaitForPreviews();
+    EXPECT_TRUE(Fills(pixels, page.Cells[1]->pixmap().size(), 3, 4));
+
+    // A damaged thumbnail keeps its mark at any size.
+    window->Run().State().Store().StorePictureBlobs(window->Run().State().GalleryId, 2,
+                                                    fixtures::ReadBytes(file.string()), "damaged");
+    page.PageButtons[1]->click();
+    WaitForPreviews();
+    EXPECT_TRUE(page.Cells[2]->text().contains('!'));
+    EXPECT_TRUE(page.Cells[2]->pixmap().isNull());
+
+    // The arrow keys walk the grid's rows of three.
+    page.Thumbs->setFocus();
+    const std::pair<Qt::Key, int> walk[] = {
+        {Qt::Key_Right, 2}, {Qt::Key_Down, 5}, {Qt::Key_Down, 8}, {Qt::Key_Left, 7},
+        {Qt::Key_Up, 4},    {Qt::Key_Up, 1},   {Qt::Key_Up, 1}};
+    for (const auto& [key, cell] : walk) {
+        QTest::keyClick(page.Thumbs, key);
+        EXPECT_EQ(window->PictureEditor().SelectedThumb(), cell);
+    }
+    EXPECT_EQ(InPanel(page.Selection).topLeft(),
+              InPanel(page.CellFrames[1]).topLeft() - QPoint(2, 2));
+
+    // Back at the smallest window the cells are today's again.
+    window->resize(640, 480);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.Grid().cell == 48; }));
+    EXPECT_EQ(page.CellFrames[3]->geometry(), QRect(4, 60, 48, 48));
+    WaitForPreviews();
+    if (ratio == 1) {
+        EXPECT_EQ(CellImage(1), StoredThumb(1)); // the turned one
+    }
 }
 
 TEST(PictureFilterTest, TheOpenDialogShowsEveryPictureFileInAnyLetterCase) {
