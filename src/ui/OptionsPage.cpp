@@ -43,14 +43,6 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     sides->addWidget(MenuLeft);
     sides->addWidget(MenuRight);
 
-    LookBox = controls.Add(new QGroupBox("Look", Center), "rbxLook", ControlKind::RadioGroup);
-    LookSystem = new QRadioButton("System", LookBox);
-    LookClassic = new QRadioButton("Classic", LookBox);
-    LookSystem->setChecked(true);
-    auto* looks = new QHBoxLayout(LookBox);
-    looks->addWidget(LookSystem);
-    looks->addWidget(LookClassic);
-
     auto* languages =
         controls.Add(new QGroupBox("Language", Center), "gbxLanguage", ControlKind::GroupBox);
     Language = controls.Add(new QListWidget(languages), "lbxLanguage", ControlKind::ListBox);
@@ -86,6 +78,14 @@ OptionsPage::OptionsPage(QWidget* parent, ControlRegistry& controls) {
     auto* importRow = new QVBoxLayout(import);
     importRow->addWidget(Import);
     importRow->addWidget(ImportProgress);
+
+    LookBox = controls.Add(new QGroupBox("Look", Center), "rbxLook", ControlKind::RadioGroup);
+    LookSystem = new QRadioButton("System", LookBox);
+    LookClassic = new QRadioButton("Classic", LookBox);
+    LookSystem->setChecked(true);
+    auto* looks = new QHBoxLayout(LookBox);
+    looks->addWidget(LookSystem);
+    looks->addWidget(LookClassic);
 
     grid->addWidget(general, 0, 0);
     grid->addWidget(MenuPos, 1, 0);
