@@ -6,6 +6,7 @@
 #include "PictureFile.h"
 #include "PictureImage.h"
 #include "common/Icons.h"
+#include "look/ClassicColors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,7 +82,10 @@ EditorPage::EditorPage(QWidget* parent, ControlRegistry& controls) {
     Thumbs->setFocusPolicy(Qt::StrongFocus);
     Thumbs->installEventFilter(this);
     Selection = controls.Add(new QLabel(Thumbs), "shpSelected", ControlKind::Panel);
-    Selection->setStyleSheet("background: red;");
+    // The desktop's selection colour; red in the Classic look.
+    Selection->setAutoFillBackground(true);
+    Selection->setBackgroundRole(QPalette::Highlight);
+    SetClassicColors(Selection, {{QPalette::Highlight, Qt::red}});
     for (int cell = 1; cell <= 12; ++cell) {
         auto* frame = controls.Add(new QLabel(Thumbs), qPrintable(QString("pnlImg%1").arg(cell)),
                                    ControlKind::Panel);
