@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace picturon;
@@ -70,6 +71,21 @@ TEST_P(LayoutTest, EveryPageFitsTheSmallestAndALargeWindowInBothLooks) {
     EXPECT_LE(window->minimumHeight(), 600);
     TypeIntoNextInput("Layout");
     window->Galleries().NewGallery->click();
+    // Pages with pictures on them; pictures of a folder of photos for the screenshots.
+    std::vector<fs::path> pictures;
+    if (const QString photos = qEnvironmentVariable("PICTURON_SCREENSHOT_PHOTOS");
+        !photos.isEmpty())
+        for (const auto& entry : fs::directory_iterator(photos.toStdString()))
+            if (entry.path().extension() == ".jpg" && pictures.size() < 12)
+                pictures.push_back(entry.path());
+    for (int i = static_cast<int>(pictures.size()); i < 5; ++i) {
+        pictures.push_back(dir / ("picture" + std::to_string(i) + ".jpg"));
+        fixtures::WritePhoto(pictures.back().string(), 400 + 60 * i, 300);
+    }
+    std::sort(pictures.begin(), pictures.end());
+    window->MenuButton(1)->click();
+    window->Pictures().AddPictures(pictures, true);
+    WaitWhileAdding(*window);
     const char* pages[] = {"galleries", "editor", "options", "help", "about"};
     for (const ProgramLook look : {ProgramLook::System, ProgramLook::Classic}) {
         window->Look().Choose(look);
@@ -82,6 +98,8 @@ TEST_P(LayoutTest, EveryPageFitsTheSmallestAndALargeWindowInBothLooks) {
                 SCOPED_TRACE(name);
                 window->MenuButton(page)->click();
                 QApplication::processEvents();
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return !window->Pictures().MakingPreviews(); }, 10000));
                 Screenshot(*window, name.c_str());
                 const QRect inside = window->rect();
                 for (QWidget* widget : window->findChildren<QWidget*>()) {

@@ -182,11 +182,20 @@ protected:
         window->Galleries().Load->click();
     }
 
-    static void ScreenshotPages(GallerySettingsDialog& dialog, const std::string& language) {
+    // Pictures of every page in both looks, when screenshots are asked for.
+    void ScreenshotPages(GallerySettingsDialog& dialog, const std::string& language) {
+        if (qEnvironmentVariableIsEmpty("PICTURON_SCREENSHOTS"))
+            return;
         const char* const pages[] = {"translations", "colors", "frame", "misc", "create", "ftp"};
-        for (int i = 0; i < 6; ++i) {
-            dialog.MenuButton(i)->click();
-            Screenshot(dialog, ("settings-" + std::string(pages[i]) + "-" + language).c_str());
+        for (const ProgramLook look : {ProgramLook::Classic, ProgramLook::System}) {
+            window->Look().Choose(look);
+            for (int i = 0; i < 6; ++i) {
+                dialog.MenuButton(i)->click();
+                Screenshot(dialog, ("settings-" +
+                                    std::string(look == ProgramLook::Classic ? "classic-" : "") +
+                                    pages[i] + "-" + language)
+                                       .c_str());
+            }
         }
         dialog.MenuButton(0)->click();
     }

@@ -167,6 +167,8 @@ QLabel* GallerySettingsDialog::BuildMenu(QWidget* menu) {
     auto* caption = Controls_.Add(new QLabel("Menu", menu), "pnlMenuCaption", ControlKind::Label);
     caption->setAlignment(Qt::AlignCenter);
     Paint(caption, QColor(0, 0, 0x80), Qt::white);
+    // The desktop's look has a plain side bar, without a caption over it.
+    caption->setVisible(ClassicLook());
     const struct {
         const char *Name, *Caption, *Icon;
     } buttons[] = {
