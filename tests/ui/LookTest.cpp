@@ -21,7 +21,11 @@ class LookTest : public testing::Test, public MainWindowHarness {
 protected:
     // The desktop portal's signals travel on a session bus of the tests' own; the window
     // connects to the session bus once per process, so before any window is made.
-    LookTest() { EXPECT_TRUE(UseTestKeyring()); }
+    // The desktop's theme of the machine the tests run on plays no part.
+    LookTest() {
+        qunsetenv("GTK_THEME");
+        EXPECT_TRUE(UseTestKeyring());
+    }
 
     // The colour drawn at a point of the window (window coordinates).
     static QColor Shown(QWidget& window, QPoint point) {
