@@ -2,6 +2,7 @@
 // page buttons and the buttons that follow the selection.
 #include "CellName.h"
 #include "ContentDigest.h"
+#include "DisabledReasons.h"
 #include "Editor.h"
 #include "ImageError.h"
 #include "MessageFormat.h"
@@ -15,6 +16,12 @@ Editor::Editor(AppState& state, EditorView& view, Prompter& ask, const Translato
 
 void Editor::ShowButtons() {
     View_.SetButtons(Buttons_);
+    DisabledReasons reasons =
+        WhyDisabled({!State_.GalleryId.empty(), CellShowsPicture_[SelectedThumb_],
+                     SelectedPictureShown(), VisiblePages_, BoldPage_});
+    for (std::string& reason : reasons)
+        reason = Texts_.LangText("Messages", reason);
+    View_.ExplainDisabled(reasons);
 }
 
 void Editor::NameCells() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bitmap.h"
+#include "DisabledReasons.h"
 #include "Fit.h"
 #include "ProgressAndCursor.h"
 
@@ -81,6 +82,8 @@ public:
     // Page buttons 1 to visiblePages are shown; the caption of boldPage is bold.
     virtual void ShowPageButtons(int visiblePages, int boldPage) = 0;
     virtual void SetButtons(const EditorButtons& buttons) = 0;
+    // Why each button that cannot be pressed now cannot, and what makes it pressable.
+    virtual void ExplainDisabled(const DisabledReasons& reasons) { static_cast<void>(reasons); }
     virtual void ShowLanguage1Tab() = 0;
     // The text tabs are named after the gallery's two languages; an empty name keeps the
     // tab's own caption.

@@ -5,6 +5,7 @@
 #include "Editor.h"
 #include "PictureFile.h"
 #include "PictureImage.h"
+#include "common/DisabledHint.h"
 #include "common/Icons.h"
 #include "look/ClassicColors.h"
 
@@ -562,6 +563,22 @@ void EditorPage::SetButtons(const EditorButtons& b) {
          {static_cast<QWidget*>(Title1), static_cast<QWidget*>(Title2),
           static_cast<QWidget*>(Description1), static_cast<QWidget*>(Description2)})
         field->setEnabled(b.Texts);
+}
+
+void EditorPage::ExplainDisabled(const DisabledReasons& reasons) {
+    const auto reason = [&](EditorButton button) {
+        return Q(reasons[static_cast<std::size_t>(button)]);
+    };
+    const std::pair<QWidget*, EditorButton> buttons[] = {
+        {DelPic, EditorButton::DelPic},         {CutPic, EditorButton::CutPic},
+        {RotateRight, EditorButton::Rotate},    {RotateLeft, EditorButton::Rotate},
+        {FlipHorizontal, EditorButton::Flip},   {FlipVertical, EditorButton::Flip},
+        {PastePic, EditorButton::PastePic},     {RunGallery, EditorButton::RunGallery},
+        {Publish, EditorButton::RunGallery},    {AddPage, EditorButton::AddPage},
+        {RemovePage, EditorButton::RemovePage}, {SavePicAttr, EditorButton::SavePicAttr},
+    };
+    for (const auto& [control, button] : buttons)
+        ExplainWhenDisabled(control, reason(button));
 }
 
 void EditorPage::ShowPublishing(bool running) {

@@ -60,6 +60,7 @@ public:
     PictureTexts FieldTexts() const override;
     void ShowPageButtons(int visiblePages, int boldPage) override;
     void SetButtons(const EditorButtons& buttons) override;
+    void ExplainDisabled(const DisabledReasons& reasons) override;
     void ShowLanguage1Tab() override;
     void ShowLanguageNames(const std::string& language1, const std::string& language2) override;
     // The tabs' captions as the translation set them, shown where a gallery names no language.

@@ -2,6 +2,7 @@
 
 #include "GalleryId.h"
 #include "PictureImage.h"
+#include "common/DisabledHint.h"
 #include "common/Icons.h"
 
 #include <QHBoxLayout>
@@ -113,9 +114,11 @@ void GalleriesPage::ShowPreview(const std::vector<PreviewEntry>& entries) {
     }
 }
 
-void GalleriesPage::SetButtonsEnabled(bool enabled) {
-    for (auto* b : {Load, Rename, Delete})
+void GalleriesPage::SetButtonsEnabled(bool enabled, const QString& reason) {
+    for (auto* b : {Load, Rename, Delete}) {
         b->setEnabled(enabled);
+        ExplainWhenDisabled(b, reason);
+    }
 }
 
 void GalleriesPage::FitButtons() {

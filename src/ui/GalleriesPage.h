@@ -17,7 +17,8 @@ public:
 
     void ShowList(const std::vector<GalleryListEntry>& galleries, int selected);
     void ShowPreview(const std::vector<PreviewEntry>& entries);
-    void SetButtonsEnabled(bool enabled);
+    // Load, Rename and Delete; reason says why they cannot be pressed while they cannot.
+    void SetButtonsEnabled(bool enabled, const QString& reason = {});
     void HideIdColumn();
     // The buttons' column as wide as their captions in the language in use.
     void FitButtons();

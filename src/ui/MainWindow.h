@@ -87,7 +87,11 @@ public:
     void ShowPreview(const std::vector<PreviewEntry>& entries) override {
         Galleries_->ShowPreview(entries);
     }
-    void SetGalleryButtonsEnabled(bool enabled) override { Galleries_->SetButtonsEnabled(enabled); }
+    void SetGalleryButtonsEnabled(bool enabled) override {
+        Galleries_->SetButtonsEnabled(
+            enabled, QString::fromStdString(
+                         Texts_.LangText("Messages", "Click a gallery in the list first.")));
+    }
     void SetTitle(const std::string& title) override;
     std::string GalleriesCaption() const override;
     void ShowPage(Page page) override;
