@@ -26,6 +26,14 @@ std::string NameOf(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
 }
 
+// The text of the label a screen reader reads with the widget.
+std::string LabelOf(QWidget* widget) {
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label))
+        return other->text(QAccessible::Name).toStdString();
+    return {};
+}
+
 // The controls the Tab key visits, from first until it comes back there; nullptr last when
 // it does not come back. A text with links keeps the focus while Tab goes from link to
 // link: it is listed once.
@@ -183,7 +191,11 @@ TEST_F(AccessibleNamesTest, EveryControlOfEverySettingsPageHasANameInBothLanguag
         EXPECT_EQ(NameOf(p.ColorBottom), "Farbe der unteren Zeile");
         EXPECT_EQ(NameOf(p.ChooseLocalDirectory), "Ordner wählen");
         EXPECT_EQ(NameOf(p.FtpPassword), "Passwort");
-        EXPECT_EQ(NameOf(p.LangIcon[0]), "Flagge");
+        // A combo box is told by the item it shows, with its label beside it.
+        EXPECT_EQ(NameOf(p.LangIcon[0]), "Keine Flagge");
+        EXPECT_EQ(LabelOf(p.LangIcon[0]), "Flagge");
+        EXPECT_EQ(LabelOf(p.LanguageChoice[1]), "Sprache wählen");
+        EXPECT_EQ(NameOf(p.FlagSearch[1]), "Flagge suchen");
         EXPECT_EQ(NameOf(p.FrameList), "Rahmenauswahl");
     });
 }

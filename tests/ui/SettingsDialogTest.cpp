@@ -17,11 +17,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -199,6 +201,16 @@ protected:
         }
         dialog.MenuButton(0)->click();
     }
+
+    // What the Translations page shows of the flags and languages in the dialog's language.
+    struct TranslationsPageWords {
+        const char* Germany; // the flag's name
+        const char* Other;   // the choice of a language not shipped
+        const char* FindAFlag;
+    };
+    // Choosing a shipped language fills in a tab; typing narrows the flags to those found
+    // by either language's name.
+    void ChooseLanguagesAndFindFlags(const TranslationsPageWords& words);
 
     std::unique_ptr<MainWindow> window;
 };
@@ -470,6 +482,85 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
                 (dir / "file").string() +
                 "\" geschrieben werden: Das ist eine Datei, kein Ordner.");
     });
+}
+
+void SettingsDialogTest::ChooseLanguagesAndFindFlags(const TranslationsPageWords& words) {
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        EXPECT_EQ(p.LangIcon[0]->itemText(3), words.Germany);
+        EXPECT_EQ(p.FlagSearch[1]->placeholderText(), words.FindAFlag);
+        QComboBox* choice = p.LanguageChoice[1];
+        ASSERT_EQ(choice->count(), 3);
+        EXPECT_EQ(choice->itemText(0), "English");
+        EXPECT_EQ(choice->itemText(1), "Deutsch");
+        EXPECT_EQ(choice->currentText(), words.Other); // a new gallery's languages are unnamed
+
+        // The second language is German, and the user makes it Swiss German.
+        d.findChild<QTabWidget*>("pgcTexts")->setCurrentIndex(1);
+        choice->setCurrentIndex(1);
+        emit choice->activated(1);
+        EXPECT_EQ(p.LanguageName[1]->text(), "Deutsch");
+        EXPECT_EQ(p.LangIcon[1]->currentIndex(), 3);
+        EXPECT_EQ(p.LangWord[1]->text(), "Sprache");
+        EXPECT_EQ(p.PageWord[1]->text(), "Seiten");
+        EXPECT_EQ(p.CloseWord[1]->text(), "Schließen");
+        EXPECT_EQ(p.LanguageName[0]->text(), ""); // the other tab stays as it was
+        p.LanguageName[1]->selectAll();
+        QTest::keyClicks(p.LanguageName[1], "Schweizerdeutsch");
+        EXPECT_EQ(choice->currentText(), words.Other);
+        p.PageWord[1]->setText("Siite");
+
+        // Either language's name finds a flag, whatever the case and accents typed.
+        const auto search = [&](const char* typed) {
+            p.FlagSearch[1]->clear();
+            p.FlagSearch[1]->insert(QString::fromUtf8(typed));
+            return p.LangIcon[1]->currentIndex();
+        };
+        auto* flags = qobject_cast<QListView*>(p.LangIcon[1]->view());
+        EXPECT_EQ(search("SCHWEIZ"), 10);
+        EXPECT_FALSE(flags->isRowHidden(10));
+        EXPECT_TRUE(flags->isRowHidden(3));
+        EXPECT_EQ(search("switz"), 10);
+        EXPECT_EQ(search("österr"), 9);
+        EXPECT_EQ(search("Osterr"), 9);
+        EXPECT_EQ(search("nothing like it"), 9); // nothing found: the flag stays
+        EXPECT_EQ(search("swi"), 10);
+        p.FlagSearch[1]->clear();
+        EXPECT_FALSE(flags->isRowHidden(3));
+        EXPECT_EQ(p.LangIcon[1]->currentIndex(), 10);
+
+        // The first language is English; "other" leaves what a tab holds to the user.
+        d.findChild<QTabWidget*>("pgcTexts")->setCurrentIndex(0);
+        p.LanguageChoice[0]->setCurrentIndex(0);
+        emit p.LanguageChoice[0]->activated(0);
+        p.LanguageChoice[0]->setCurrentIndex(2);
+        emit p.LanguageChoice[0]->activated(2);
+        EXPECT_EQ(p.LanguageName[0]->text(), "English");
+        EXPECT_EQ(p.LangIcon[0]->currentIndex(), 1);
+        EXPECT_EQ(p.PageWord[0]->text(), "Pages");
+    });
+    const TMegaIni stored = Stored();
+    EXPECT_EQ(stored.ReadString("Gallery", "Language 1", ""), "English");
+    EXPECT_EQ(stored.ReadString("Gallery", "Language Icon No. 1", ""), "1");
+    EXPECT_EQ(stored.ReadString("Gallery", "Language 2", ""), "Schweizerdeutsch");
+    EXPECT_EQ(stored.ReadString("Gallery", "Language Icon No. 2", ""), "10");
+    EXPECT_EQ(stored.ReadString("Gallery", "Page word 2", ""), "Siite");
+    EXPECT_EQ(stored.ReadString("Gallery", "Close word 2", ""), "Schließen");
+    // Opened again, each choice shows the language its tab names.
+    InDialog([&](GallerySettingsDialog& d) {
+        EXPECT_EQ(d.Pages().LanguageChoice[0]->currentText(), "English");
+        EXPECT_EQ(d.Pages().LanguageChoice[1]->currentText(), words.Other);
+    });
+}
+
+TEST_F(SettingsDialogTest, ALanguageIsChosenFromAListAndAFlagFoundByTypingInEnglish) {
+    OpenGallery("English");
+    ChooseLanguagesAndFindFlags({"Germany", "Other language", "Find a flag"});
+}
+
+TEST_F(SettingsDialogTest, ALanguageIsChosenFromAListAndAFlagFoundByTypingInGerman) {
+    OpenGallery("German");
+    ChooseLanguagesAndFindFlags({"Deutschland", "Andere Sprache", "Flagge suchen"});
 }
 
 TEST_F(SettingsDialogTest, ALockedKeyringAsksWhileTheWindowGoesOnAndARefusalIsToldOnce) {

@@ -89,6 +89,8 @@ GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folde
     Stack_ = new QStackedWidget(main);
     Pages_ = std::make_unique<SettingsPages>(Stack_, Controls_,
                                              FlagsFromFolder(folders.Resources / "Data"));
+    Languages_ = std::make_unique<LanguageChooser>(
+        *Pages_, ShippedLanguages(folders.Resources / "LScripts"), this);
     auto* bottom = Controls_.Add(new QWidget(main), "pnlBottom", ControlKind::Panel);
     Back_ = Controls_.Add(new QPushButton("Back", bottom), "btnExit", ControlKind::Button);
     Back_->setIcon(ProgramIcon("go-previous"));
@@ -197,6 +199,7 @@ void GallerySettingsDialog::Translate() {
                       QMessageBox::warning(this, Q(S_.Texts.LangText("Captions", "Language file")),
                                            Q(message));
                   });
+    Languages_->Translate(S_.Texts);
     NameControls();
 }
 

@@ -5,6 +5,7 @@
 #include "MessageDialogs.h"
 #include "WidgetTranslation.h"
 #include "common/JobThread.h"
+#include "settings/LanguageChooser.h"
 #include "settings/SettingsPages.h"
 
 #include <QDialog>
@@ -114,6 +115,7 @@ private:
     std::array<QToolButton*, 6> MenuButtons_{};
     QPushButton* Back_ = nullptr;
     std::unique_ptr<SettingsPages> Pages_;
+    std::unique_ptr<LanguageChooser> Languages_;
     TJPEGImage BackgroundPicture_;
     std::unique_ptr<GalleryDialog> Rules_;
     // Last, so a job still running is cancelled and waited for before the rest goes.

@@ -134,22 +134,32 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
         tabs->addTab(tab, QString::fromStdString("Language " + n));
         Builder t = b.In(tab);
         auto* grid = new QGridLayout(tab);
+        LanguageChoice[i] = controls.Add(new QComboBox(tab), ("cbxLanguageChoice" + n).c_str(),
+                                         ControlKind::ComboBox);
+        grid->addWidget(t.LabelFor("lblLanguageChoice" + n, "Choose language", LanguageChoice[i]),
+                        0, 0);
+        grid->addWidget(LanguageChoice[i], 0, 1, Qt::AlignLeft);
         LanguageName[i] = t.Edit("edtLanguageName" + n);
-        grid->addWidget(t.LabelFor("lblLanguageName" + n, "Language name", LanguageName[i]), 0, 0);
-        grid->addWidget(LanguageName[i], 0, 1);
+        grid->addWidget(t.LabelFor("lblLanguageName" + n, "Language name", LanguageName[i]), 1, 0);
+        grid->addWidget(LanguageName[i], 1, 1);
         LangIcon[i] =
             controls.Add(new QComboBox(tab), ("cbxLangIcon" + n).c_str(), ControlKind::ComboBox);
-        grid->addWidget(t.LabelFor("lblLangIcon" + n, "Icon", LangIcon[i]), 1, 0);
+        grid->addWidget(t.LabelFor("lblLangIcon" + n, "Icon", LangIcon[i]), 2, 0);
         LangIcon[i]->setIconSize(QSize(FlagWidth, FlagHeight));
         for (const QIcon& icon : icons)
             LangIcon[i]->addItem(icon, QString());
-        grid->addWidget(LangIcon[i], 1, 1, Qt::AlignLeft);
+        FlagSearch[i] = t.Edit("edtFlagSearch" + n);
+        FlagSearch[i]->setClearButtonEnabled(true);
+        auto* flagRow = new QHBoxLayout;
+        flagRow->addWidget(LangIcon[i]);
+        flagRow->addWidget(FlagSearch[i], 1);
+        grid->addLayout(flagRow, 2, 1);
         Title[i] = t.Edit("edtTitle" + n);
-        grid->addWidget(t.LabelFor("lblTitle" + n, "Title", Title[i]), 2, 0);
-        grid->addWidget(Title[i], 2, 1);
+        grid->addWidget(t.LabelFor("lblTitle" + n, "Title", Title[i]), 3, 0);
+        grid->addWidget(Title[i], 3, 1);
         Copyright[i] = t.Edit(i == 0 ? "edtCopyRight1" : "edtCopyright2");
-        grid->addWidget(t.LabelFor("lblCopyright" + n, "Copyright", Copyright[i]), 3, 0);
-        grid->addWidget(Copyright[i], 3, 1);
+        grid->addWidget(t.LabelFor("lblCopyright" + n, "Copyright", Copyright[i]), 4, 0);
+        grid->addWidget(Copyright[i], 4, 1);
         QGroupBox* words = t.Group("gbxWordTranslations" + n, "Word translations");
         Builder w = b.In(words);
         auto* wordGrid = new QGridLayout(words);
@@ -162,8 +172,8 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
         wordGrid->addWidget(LangWord[i], 1, 0);
         wordGrid->addWidget(PageWord[i], 1, 1);
         wordGrid->addWidget(CloseWord[i], 1, 2);
-        grid->addWidget(words, 4, 0, 1, 2);
-        grid->setRowStretch(5, 1);
+        grid->addWidget(words, 5, 0, 1, 2);
+        grid->setRowStretch(6, 1);
     }
     Builder g = b.In(translations);
     LangSelection = g.Radios("rbxLangSelection", "Use language", {"1 + 2", "1 only", "2 only"});

@@ -30,6 +30,8 @@ struct SettingsPages {
 
     std::array<QLineEdit*, 2> LanguageName{}, Title{}, Copyright{};
     std::array<QComboBox*, 2> LangIcon{};
+    std::array<QComboBox*, 2> LanguageChoice{}; // the shipped languages, then "other"
+    std::array<QLineEdit*, 2> FlagSearch{};     // finds a flag in LangIcon by its name
     std::array<QLineEdit*, 2> LangWord{}, PageWord{}, CloseWord{};
     QButtonGroup* LangSelection;
 
