@@ -6,6 +6,7 @@
 #include "PageStyles.h"
 #include "SystemColors.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace picturon {
@@ -28,9 +29,10 @@ constexpr ColorPreset Presets[] = {
     {"Classic", {clWindow, clWindow, clWindow, clWindow, clWindow}},
 };
 
+// Rounded down, so a ratio just below the readable one never shows as that one.
 std::string Ratio(double ratio) {
     char text[16];
-    std::snprintf(text, sizeof text, "%.1f", ratio);
+    std::snprintf(text, sizeof text, "%.1f", std::floor(ratio * 10) / 10);
     return text;
 }
 
@@ -80,18 +82,37 @@ std::string ContrastFigure(const TextContrast& contrast, const Translator& texts
     return FormatText(texts.LangText("Messages", "Text %s : 1"), {Ratio(contrast.Ratio)});
 }
 
-std::string ContrastWarning(const TextContrast& contrast, const Translator& texts) {
-    if (contrast.Readable())
-        return {};
-    const bool black = contrast.Text == Rgb{0, 0, 0};
-    const char* const pattern =
-        black ? "%s: the black text on it is hard to read (%s : 1; from 4.5 : 1 on it reads "
-                "well). Choose a lighter color."
-              : "%s: the white text on it is hard to read (%s : 1; from 4.5 : 1 on it reads "
-                "well). Choose a darker color.";
-    return FormatText(
-        texts.LangText("Messages", pattern),
-        {texts.LangText("Captions", ColorRole(contrast.Region)), Ratio(contrast.Ratio)});
+std::string ContrastWarning(const std::vector<TextContrast>& contrasts, const Translator& texts) {
+    const struct {
+        Rgb Text;
+        const char* Pattern;
+    } sentences[] = {
+        {{0, 0, 0},
+         "The black text is hard to read on: %s. It reads well from 4.5 : 1 on; choose lighter "
+         "colors there."},
+        {{255, 255, 255},
+         "The white text is hard to read on: %s. It reads well from 4.5 : 1 on; choose darker "
+         "colors there."},
+    };
+    std::string warning;
+    for (const auto& sentence : sentences) {
+        std::string regions;
+        for (const TextContrast& contrast : contrasts) {
+            if (contrast.Readable() || !(contrast.Text == sentence.Text))
+                continue;
+            if (!regions.empty())
+                regions += ", ";
+            regions += FormatText(
+                texts.LangText("Messages", "%s (%s : 1)"),
+                {texts.LangText("Captions", ColorRole(contrast.Region)), Ratio(contrast.Ratio)});
+        }
+        if (regions.empty())
+            continue;
+        if (!warning.empty())
+            warning += "\n";
+        warning += FormatText(texts.LangText("Messages", sentence.Pattern), {regions});
+    }
+    return warning;
 }
 
 } // namespace picturon

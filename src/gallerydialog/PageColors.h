@@ -50,7 +50,8 @@ std::vector<TextContrast> TextContrasts(const PageColors& colors, int pageStyle)
 // "Text 12.6 : 1", in the script's words.
 std::string ContrastFigure(const TextContrast& contrast, const Translator& texts);
 
-// What makes a hard-to-read text readable, in plain words; empty when it reads well.
-std::string ContrastWarning(const TextContrast& contrast, const Translator& texts);
+// Which texts are hard to read and what makes them readable, in plain words: a sentence
+// for the black texts, one for the white; empty when every text reads well.
+std::string ContrastWarning(const std::vector<TextContrast>& contrasts, const Translator& texts);
 
 } // namespace picturon

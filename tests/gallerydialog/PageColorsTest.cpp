@@ -66,27 +66,34 @@ TEST(PageColorsTest, TheTextOfEachRegionIsMeasuredAgainstItsOwnColour) {
     }
 }
 
-TEST(PageColorsTest, AHardToReadTextIsNamedWithItsRegionAndWhatToChange) {
+TEST(PageColorsTest, HardToReadTextsAreNamedWithTheirRegionsAndWhatToChange) {
     const Translator english;
     PageColors colors = AllOf(clWindow);
     colors[ShapeIndex(ColorShape::Top)] = Grey(0x40);
-    const auto contrasts = TextContrasts(colors, Classic);
-    EXPECT_EQ(ContrastWarning(contrasts[0], english),
-              "Title bar: the black text on it is hard to read (2.0 : 1; from 4.5 : 1 on it "
-              "reads well). Choose a lighter color.");
+    auto contrasts = TextContrasts(colors, Classic);
+    EXPECT_EQ(ContrastWarning(contrasts, english),
+              "The black text is hard to read on: Title bar (2.0 : 1). It reads well from 4.5 : 1 "
+              "on; choose lighter colors there.");
     EXPECT_EQ(ContrastFigure(contrasts[0], english), "Text 2.0 : 1");
-    EXPECT_EQ(ContrastWarning(contrasts[1], english), ""); // white reads well
     EXPECT_EQ(ContrastFigure(contrasts[1], english), "Text 21.0 : 1");
-    // White text too dark a background cannot make; a too light one can.
-    EXPECT_EQ(ContrastWarning({ColorShape::Bottom, {255, 255, 255}, 1.2}, english),
-              "Bottom bar: the white text on it is hard to read (1.2 : 1; from 4.5 : 1 on it "
-              "reads well). Choose a darker color.");
+    EXPECT_EQ(ContrastWarning(TextContrasts(AllOf(clWindow), Classic), english), "");
+
+    // Several regions in one sentence, in the order of the shapes; white text apart.
+    colors[ShapeIndex(ColorShape::Center)] = Grey(0x74);
+    contrasts = TextContrasts(colors, Classic);
+    contrasts.push_back({ColorShape::Bottom, {255, 255, 255}, 1.2});
+    EXPECT_EQ(ContrastWarning(contrasts, english),
+              "The black text is hard to read on: Title bar (2.0 : 1), Picture area (4.4 : 1). It "
+              "reads well from 4.5 : 1 on; choose lighter colors there.\n"
+              "The white text is hard to read on: Bottom bar (1.2 : 1). It reads well from 4.5 : "
+              "1 on; choose darker colors there.");
 
     Translator german;
     german.SetActiveLanguageFile(PICTURON_SOURCE_DIR "/resources/LScripts/German.lng");
-    EXPECT_EQ(ContrastWarning(contrasts[0], german),
-              "Titelleiste: Der schwarze Text darauf ist schwer zu lesen (2.0 : 1; gut lesbar ab "
-              "4.5 : 1). Wählen Sie eine hellere Farbe.");
+    contrasts = TextContrasts(colors, Classic);
+    EXPECT_EQ(ContrastWarning(contrasts, german),
+              "Der schwarze Text ist schwer zu lesen auf: Titelleiste (2.0 : 1), Bildbereich (4.4 "
+              ": 1). Gut lesbar ist er ab 4.5 : 1; wählen Sie dort hellere Farben.");
     EXPECT_EQ(ContrastFigure(contrasts[0], german), "Text 2.0 : 1");
     for (const ColorShape shape : {ColorShape::Top, ColorShape::Left, ColorShape::Center,
                                    ColorShape::Bottom, ColorShape::Background})

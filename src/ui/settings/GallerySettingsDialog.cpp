@@ -7,6 +7,7 @@
 #include "SystemColors.h"
 #include "common/Icons.h"
 #include "look/ClassicColors.h"
+#include "settings/ColorsPage.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -89,6 +90,7 @@ GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folde
     Stack_ = new QStackedWidget(main);
     Pages_ = std::make_unique<SettingsPages>(Stack_, Controls_,
                                              FlagsFromFolder(folders.Resources / "Data"));
+    new ColorsPageUpdates(*Pages_, S_.Texts);
     auto* bottom = Controls_.Add(new QWidget(main), "pnlBottom", ControlKind::Panel);
     Back_ = Controls_.Add(new QPushButton("Back", bottom), "btnExit", ControlKind::Button);
     Back_->setIcon(ProgramIcon("go-previous"));
