@@ -3,10 +3,13 @@
 #include "MainWindowHarness.h"
 #include "MegaIni.h"
 #include "MessageDialogs.h"
+#include "PageColors.h"
+#include "PageStyles.h"
 #include "SecretServicePasswordStore.h"
 #include "TestKeyring.h"
 #include "TranslationScript.h"
 #include "settings/GallerySettingsDialog.h"
+#include "settings/PagePreview.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -314,6 +317,73 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
     EXPECT_EQ(Stored().ReadString("FTP", "Protocol", ""), "SCP");
 }
 
+TEST_F(SettingsDialogTest, TheColorsPageShowsWhatEachColorColorsAndHowWellItsTextReads) {
+    OpenGallery();
+    const int dark = 1;
+    ASSERT_STREQ(ColorPresets()[dark].Name, "Dark");
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        d.MenuButton(1)->click();
+        const char* const roles[] = {"Title bar", "Page links and small pictures", "Picture area",
+                                     "Bottom bar", "Page background"};
+        for (std::size_t i = 0; i < p.ColorRoles.size(); ++i)
+            EXPECT_EQ(p.ColorRoles[i]->text(), roles[i]);
+        const auto pixel = [&p](ColorShape shape) {
+            return p.ColorPreview->grab().toImage().pixelColor(
+                p.ColorPreview->Region(shape).topLeft() + QPoint(1, 1));
+        };
+        p.PageStyle->button(PageStyleIndex("Classic"))->click(); // black text everywhere
+        EXPECT_EQ(pixel(ColorShape::Top), QColor(Qt::white));    // the window colour
+        EXPECT_TRUE(p.ContrastWarnings->isHidden());
+        EXPECT_EQ(p.ColorContrasts[0]->text(), "Text 21.0 : 1");
+
+        WhenOpensOver(&d, [](QWidget* dialog) {
+            auto* colors = qobject_cast<QColorDialog*>(dialog);
+            colors->setCurrentColor(QColor(0x40, 0x40, 0x40));
+            colors->accept();
+        });
+        QTest::mouseClick(p.ColorTop, Qt::LeftButton);
+        EXPECT_EQ(pixel(ColorShape::Top), QColor(0x40, 0x40, 0x40));
+        EXPECT_EQ(p.ColorContrasts[0]->text(), "Text 2.0 : 1");
+        EXPECT_FALSE(p.ContrastWarnings->isHidden());
+        EXPECT_EQ(p.ContrastWarnings->text().toStdString(),
+                  "The black text is hard to read on: Title bar (2.0 : 1). It reads well from "
+                  "4.5 : 1 on; choose lighter colors there.");
+        Screenshot(d, "settings-colors-warning-english");
+        // Modern pages write white text on a dark colour.
+        p.PageStyle->button(PageStyleIndex("Modern"))->click();
+        EXPECT_EQ(p.ColorContrasts[0]->text(), "Text 10.3 : 1");
+        EXPECT_TRUE(p.ContrastWarnings->isHidden());
+
+        // Enter on the page sets no preset.
+        QTest::keyClick(p.Background->button(0), Qt::Key_Return);
+        EXPECT_EQ(p.ColorTop->Color(), 0x404040);
+
+        p.ColorPresets[dark]->click();
+        const PageColors& preset = ColorPresets()[dark].Colors;
+        const auto shapes = p.ColorShapes();
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            EXPECT_EQ(shapes[i]->Color(), preset[i]) << roles[i];
+            const std::int32_t c = preset[i];
+            EXPECT_EQ(pixel(static_cast<ColorShape>(i)),
+                      QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
+                << roles[i];
+        }
+        EXPECT_TRUE(p.ContrastWarnings->isHidden());
+        // The dark preset on classic pages, whose text is black, cannot be read.
+        p.PageStyle->button(PageStyleIndex("Classic"))->click();
+        EXPECT_EQ(p.ContrastWarnings->text().count(" : 1)"), 4);
+        Screenshot(d, "settings-colors-dark-classic-english");
+    });
+
+    const TMegaIni stored = Stored();
+    const char* const keys[] = {"Top color", "Left color", "Center color", "Bottom color",
+                                "Background color"};
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(stored.ReadInteger("Gallery", keys[i], 0), ColorPresets()[dark].Colors[i])
+            << keys[i];
+}
+
 TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
     OpenGallery();
     const fs::path site = dir / "site";
@@ -455,6 +525,7 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
         }
         // The words' captions of language 2 are those of language 1.
         EXPECT_EQ(d.findChild<QLabel*>("lblCloseWord2")->text(), "Schließen");
+        EXPECT_EQ(p.ColorRoles[0]->text(), "Titelleiste");
         ScreenshotPages(d, "german");
 
         d.MenuButton(3)->click();

@@ -21,6 +21,8 @@ void ColorShapeWidget::SetColor(std::int32_t color) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(rgb.R, rgb.G, rgb.B));
     setPalette(palette);
+    if (OnChanged)
+        OnChanged();
 }
 
 void ColorShapeWidget::mousePressEvent(QMouseEvent*) {

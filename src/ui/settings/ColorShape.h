@@ -16,6 +16,7 @@ public:
     std::int32_t Color() const { return Color_; }
     void SetColor(std::int32_t color);
     std::function<void()> OnClick;
+    std::function<void()> OnChanged; // after every SetColor
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "SystemColors.h"
 #include "common/Icons.h"
 #include "look/ClassicColors.h"
+#include "settings/ColorsPage.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -91,6 +92,7 @@ GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folde
                                              FlagsFromFolder(folders.Resources / "Data"));
     Languages_ = std::make_unique<LanguageChooser>(
         *Pages_, ShippedLanguages(folders.Resources / "LScripts"), this);
+    new ColorsPageUpdates(*Pages_, S_.Texts);
     auto* bottom = Controls_.Add(new QWidget(main), "pnlBottom", ControlKind::Panel);
     Back_ = Controls_.Add(new QPushButton("Back", bottom), "btnExit", ControlKind::Button);
     Back_->setIcon(ProgramIcon("go-previous"));

@@ -6,6 +6,7 @@
 #include "PictureImage.h"
 #include "UploadProtocols.h"
 #include "common/Icons.h"
+#include "settings/PagePreview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -182,25 +183,46 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     translationsColumn->addWidget(LangSelection->button(0)->parentWidget());
     Column(page, {translations});
 
-    // Colors: the four shapes stand where their colours show on a page.
+    // Colors: each shape beside what it colours and how well the text on it reads, a
+    // picture of a page in these colours beside them.
     page = Panels[1] = Page(stack, controls, "pnlColors");
     b = Builder(controls, page);
     QGroupBox* colors = b.Group("gbxColors", "Colors");
-    auto* picture = new QWidget(colors);
-    picture->setFixedSize(161, 107);
-    Builder p = b.In(picture);
-    ColorTop = p.Shape("shpColorTop", 161, 25);
-    ColorLeft = p.Shape("shpColorLeft", 33, 65);
-    ColorCenter = p.Shape("shpColorCenter", 129, 65);
-    ColorBottom = p.Shape("shpColorBottom", 161, 17);
-    ColorTop->move(0, 0);
-    ColorLeft->move(0, 25);
-    ColorCenter->move(32, 25);
-    ColorBottom->move(0, 90);
-    auto* colorRow = new QHBoxLayout(colors);
-    colorRow->addStretch();
-    colorRow->addWidget(picture);
-    colorRow->addStretch();
+    Builder p = b.In(colors);
+    ColorTop = p.Shape("shpColorTop", 40, 20);
+    ColorLeft = p.Shape("shpColorLeft", 40, 20);
+    ColorCenter = p.Shape("shpColorCenter", 40, 20);
+    ColorBottom = p.Shape("shpColorBottom", 40, 20);
+    auto* colorGrid = new QGridLayout;
+    for (std::size_t i = 0; i < ColorContrasts.size(); ++i) {
+        const int row = static_cast<int>(i);
+        // Their words come from the script's captions, which the warnings share.
+        ColorRoles[i] = new QLabel(colors);
+        ColorRoles[i]->setWordWrap(true);
+        ColorContrasts[i] = new QLabel(colors);
+        colorGrid->addWidget(ColorShapes()[i], row, 0);
+        colorGrid->addWidget(ColorRoles[i], row, 1);
+        colorGrid->addWidget(ColorContrasts[i], row, 2);
+    }
+    colorGrid->setColumnStretch(1, 1);
+    // The presets, below the colours they set and the preview.
+    auto* presetRow = new QHBoxLayout;
+    presetRow->addWidget(p.Label("lblColorPresets", "Presets:"));
+    const char* const presetNames[] = {"btnColorLight", "btnColorDark", "btnColorClassic"};
+    for (std::size_t i = 0; i < ColorPresets.size(); ++i) {
+        presetRow->addWidget(ColorPresets[i] =
+                                 p.Button(presetNames[i], picturon::ColorPresets()[i].Name));
+        // Enter in the dialog must not replace every colour.
+        ColorPresets[i]->setAutoDefault(false);
+    }
+    presetRow->addStretch();
+    ColorPreview = new PagePreviewWidget(colors);
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addLayout(colorGrid, 1);
+    colorRow->addWidget(ColorPreview, 0, Qt::AlignTop);
+    auto* colorColumn = new QVBoxLayout(colors);
+    colorColumn->addLayout(colorRow);
+    colorColumn->addLayout(presetRow);
     QGroupBox* background = nullptr;
     Background = b.Radios("rbxBackGround", "Background", {"Color", "Picture"}, &background);
     delete background->layout(); // the choices stand beside what they choose
@@ -216,11 +238,15 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     OpenBgPicture->setToolTip("Open picture");
     backgroundGrid->addWidget(Background->button(0), 0, 0);
     backgroundGrid->addWidget(BgColor, 0, 1);
+    ColorRoles[4] = new QLabel(background);
+    backgroundGrid->addWidget(ColorRoles[4], 0, 2, 1, 2);
     backgroundGrid->addWidget(Background->button(1), 1, 0);
     backgroundGrid->addWidget(BgPicture, 1, 1);
     backgroundGrid->addWidget(OpenBgPicture, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     backgroundGrid->setColumnStretch(3, 1);
-    Column(page, {colors, background});
+    ContrastWarnings = new QLabel(page);
+    ContrastWarnings->setWordWrap(true);
+    Column(page, {colors, ContrastWarnings, background});
 
     // Frame
     page = Panels[2] = Page(stack, controls, "pnlFrame");

@@ -19,6 +19,10 @@ class QStackedWidget;
 class QToolButton;
 
 namespace picturon::ui {
+class PagePreviewWidget;
+}
+
+namespace picturon::ui {
 
 // The controls of the settings dialog's six pages, by what they hold; [0] is language 1.
 struct SettingsPages {
@@ -36,6 +40,15 @@ struct SettingsPages {
     QButtonGroup* LangSelection;
 
     ColorShapeWidget *ColorTop, *ColorLeft, *ColorCenter, *ColorBottom, *BgColor;
+    // In the order of ColorShape.
+    std::array<ColorShapeWidget*, 5> ColorShapes() const {
+        return {ColorTop, ColorLeft, ColorCenter, ColorBottom, BgColor};
+    }
+    std::array<QLabel*, 5> ColorRoles{};     // what each colours, beside it
+    std::array<QLabel*, 4> ColorContrasts{}; // how well the text on it reads
+    PagePreviewWidget* ColorPreview;
+    QLabel* ContrastWarnings;                   // hidden while every text reads well
+    std::array<QPushButton*, 3> ColorPresets{}; // in the order of the presets' table
     QButtonGroup* Background;
     QLabel* BgPicture;
     QToolButton* OpenBgPicture;
