@@ -51,29 +51,33 @@ ModernPages::ModernPages(Parts parts)
             " cannot tell browsers and screen readers their language: " +
             (name.empty() ? std::string("it has no name")
                           : "\"" + name + "\" is no language name Picturon knows") +
-            ". Type its name or code (such as \"English\" or \"en\") as the language's name.");
+            ". Type its name or code (such as \"English\" or \"en\") as \"Language name\" of "
+            "language " +
+            Number(language) + " on the Translations page.");
     }
 }
 
 void ModernPages::CheckColors() {
     const GallerySettings& s = In_.Settings;
+    // Named as the Colours page names them, so the remark says what to change.
     const struct {
         const char* Name;
         std::int32_t Value;
-    } colors[] = {{"top", s.TopColor},
-                  {"left", s.LeftColor},
-                  {"center", s.CenterColor},
-                  {"bottom", s.BottomColor}};
+    } colors[] = {{"Title bar", s.TopColor},
+                  {"Page links and small pictures", s.LeftColor},
+                  {"Picture area", s.CenterColor},
+                  {"Bottom bar", s.BottomColor}};
     for (const auto& color : colors) {
         const Rgb rgb = ResolveColor(color.Value);
         const double contrast = ContrastRatio(rgb, Rgb{0, 0, 0});
         if (contrast < ReadableContrast)
-            Warnings_.push_back(std::string("The ") + color.Name + " colour " + CssColor(rgb) +
-                                " is too dark for black text (contrast " + Ratio(contrast) + ", " +
-                                Ratio(ReadableContrast) +
+            Warnings_.push_back(std::string("The colour ") + CssColor(rgb) + " of \"" + color.Name +
+                                "\" on the Colours page is too dark for black text (contrast " +
+                                Ratio(contrast) + ", " + Ratio(ReadableContrast) +
                                 " needed to read it well): the modern pages show white text on "
                                 "it (contrast " +
-                                Ratio(ContrastRatio(rgb, TextColorOn(rgb))) + ").");
+                                Ratio(ContrastRatio(rgb, TextColorOn(rgb))) +
+                                "). Choose a lighter colour there for black text.");
     }
 }
 

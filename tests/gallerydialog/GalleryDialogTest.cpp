@@ -286,8 +286,9 @@ TEST_F(GalleryDialogTest, RemarksOnTheModernPagesAreShownApartFromLeftOutPicture
     dialog.CreateStartClick();
     view.RunJob();
     ASSERT_EQ(ask.asked.size(), 1u);
-    EXPECT_EQ(ask.asked[0].rfind(
-                  "inform: The pages were written with these remarks:\nThe top colour #202020", 0),
+    EXPECT_EQ(ask.asked[0].rfind("inform: The pages were written with these remarks:\nThe colour "
+                                 "#202020 of \"Title bar\"",
+                                 0),
               0u)
         << ask.asked[0];
 }

@@ -150,9 +150,13 @@ TEST_F(ModernPagesTest, ColoursHardToReadAndUnknownLanguagesAreReported) {
     EXPECT_TRUE(run.Run().empty()); // nothing was left out
     const auto& warnings = run.Warnings();
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_TRUE(Holds(warnings[0], "top colour #202020")) << warnings[0];
+    // Each remark names the setting to change and where it is.
+    EXPECT_TRUE(Holds(warnings[0], "colour #202020 of \"Title bar\" on the Colours page"))
+        << warnings[0];
     EXPECT_TRUE(Holds(warnings[0], "white text")) << warnings[0];
     EXPECT_TRUE(Holds(warnings[1], "\"Klingon\"")) << warnings[1];
+    EXPECT_TRUE(Holds(warnings[1], "\"Language name\" of language 2 on the Translations page"))
+        << warnings[1];
     EXPECT_TRUE(Holds(Page("index.html"), "--top:#202020;--top-text:#ffffff;"));
     EXPECT_TRUE(Holds(Page("index2.html"), "<html dir=\"ltr\">"));
 }
