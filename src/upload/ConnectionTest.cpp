@@ -82,10 +82,7 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
         return result;
     } catch (const ENoTls&) {
         result.Found = Outcome::NoTls;
-        result.Line = Filled(text("%s offers no encryption (TLS), so FTPS cannot be used there. "
-                                  "Plain FTP would work, but the password would travel "
-                                  "unencrypted."),
-                             {server});
+        result.Line = NoTlsMessage(server, texts);
         return result;
     } catch (const EUntrustedServer& e) {
         result.Found = Outcome::Untrusted;
