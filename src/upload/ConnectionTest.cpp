@@ -127,7 +127,11 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
     } catch (const ETransferCancelled&) {
         stopped = true;
     } catch (const std::exception& e) {
-        problem = texts.TranslateMessage(Masked(e.what(), request.Password));
+        // The server's reason, without the test file's name.
+        std::string reason = Masked(e.what(), request.Password);
+        if (const auto colon = reason.find(": "); colon != std::string::npos)
+            reason.erase(0, colon + 2);
+        problem = texts.TranslateMessage(reason);
     }
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
         try {
@@ -145,7 +149,9 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
         TrustPhrase(request.Trust, texts) + "; ";
     if (!problem.empty()) {
         result.Found = Outcome::NotWritable;
-        result.Line = connected + Filled(text("%s cannot be written (%s)."), {target, problem});
+        result.Line = connected + Filled(text("%s cannot be written (%s). Choose a remote folder "
+                                              "this user may write to."),
+                                         {target, problem});
         return result;
     }
     result.Found = Outcome::Ready;

@@ -74,6 +74,7 @@ TEST(ConnectionTestTest, FtpsOnVsftpdSaysWhatItFoundAndLeavesNothingBehind) {
         const auto result = test(c.remote, c.pin);
         EXPECT_EQ(result.Found, c.found) << c.remote << ": " << result.Line;
         EXPECT_TRUE(result.Line.starts_with(c.line)) << result.Line;
+        EXPECT_EQ(result.Line.find(".picturon-test"), std::string::npos) << result.Line;
         EXPECT_EQ(Contents(server.Root()), before) << c.remote;
     }
 

@@ -273,6 +273,8 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     for (const PageStyleEntry& row : PageStyles())
         styles.push_back(row.Name);
     PageStyle = b.Radios("rbxPageStyle", "Page style", styles, &style);
+    // The camera's details under each photo, shown by the modern pages only.
+    optionGrid->addWidget(PhotoDetails = o.Check("chbPhotoDetails", "Photo details"), 3, 0, 1, 3);
     Column(page, {sizes, options, style});
 
     // Create
@@ -342,6 +344,11 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     statusGrid->addWidget(FtpCancel = st.Button("btnFTPCancel", "Cancel"), 1, 3);
     // What the last upload did, in the program's words: no caption to translate.
     statusGrid->addWidget(FtpCounts = new QLabel(status), 2, 0, 1, 4);
+    // Connects, logs in and checks the server and the remote folder; its finding shows on
+    // the line below the buttons.
+    ftpGrid->addWidget(FtpTest = f.Button("btnFTPTest", "Test connection"), 7, 0, 1, 2,
+                       Qt::AlignLeft);
+    FtpCounts->setWordWrap(true);
     statusGrid->setColumnStretch(0, 1);
     Column(page, {ftp, status});
 }
