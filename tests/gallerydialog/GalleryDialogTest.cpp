@@ -475,6 +475,21 @@ TEST_F(GalleryDialogTest, TheConnectionTestOffersPlainFtpWhereTheServerHasNoTlsA
     EXPECT_TRUE(fs::is_empty(dir / "server"));
     EXPECT_TRUE(view.Buttons.FtpTest);
     EXPECT_TRUE(view.Buttons.Back);
+
+    // The upload asks the same, and goes on by plain FTP once the user agrees.
+    Target(dialog, Site().string());
+    dialog.CreateStartClick();
+    view.RunJob();
+    view.Fields.Protocol = UploadProtocolIndex("FTPS");
+    ask.asked.clear();
+    ask.confirmAnswers = {true};
+    dialog.FtpStartClick();
+    view.RunJob();
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(ask.asked[0].starts_with("confirm: " + noTls)) << ask.asked[0];
+    EXPECT_EQ(view.Fields.Protocol, UploadProtocolIndex("FTP"));
+    view.RunJob();
+    EXPECT_TRUE(fs::exists(dir / "server/www/index.html"));
 }
 
 TEST_F(GalleryDialogTest, ABrokenFrameIsReportedAndTheRestOfTheDialogIsPrepared) {
