@@ -79,7 +79,10 @@ const std::vector<CommandSpec>& Commands() {
          {{"--password-stdin", nullptr, "read the FTP password from the first input line"},
           {"--accept-new", nullptr,
            "accept the server's certificate or new SSH host key and keep its fingerprint"},
-          {"--all", nullptr, "send every file, also those the server holds already"}}},
+          {"--all", nullptr, "send every file, also those the server holds already"},
+          {"--dry-run", nullptr,
+           "send nothing: connect, log in, check the server's certificate or host key and "
+           "that the remote folder can be written, then list what would be sent and removed"}}},
         {"publish",
          "GALLERY",
          1,

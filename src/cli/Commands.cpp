@@ -4,6 +4,7 @@
 
 #include "AsciiText.h"
 #include "CliSession.h"
+#include "ConnectionTest.h"
 #include "CreateRun.h"
 #include "DatabaseBackup.h"
 #include "DatabaseCheck.h"
@@ -367,6 +368,60 @@ std::string UploadPassword(CliSession& session, const GalleryListEntry& gallery,
     return password;
 }
 
+// How to switch a gallery to plain FTP, for a server that offers no TLS.
+std::string PlainFtpHint(const GalleryListEntry& gallery) {
+    return "To upload by plain FTP anyway: picturon-cli set \"" + gallery.Name +
+           "\" FTP Protocol FTP";
+}
+
+// The upload's checks without sending: connection, login, trust, a writable remote folder,
+// then what an upload would send and remove, by the manifest the server keeps.
+int DryRun(CliSession& session, const GalleryListEntry& gallery, const GallerySettings& settings,
+           const std::string& password, const CommandLine& line, const Streams& io) {
+    UploadRequest request =
+        TransferRequestFor(settings, settings.TargetDirectory, session.Folders.FtpLogPath(), false);
+    request.Password = password;
+    request.SendEverything = line.Has("--all");
+    const std::unique_ptr<UploadClient> client = NewModuleUploadClient(*request.Trust.Protocol);
+    ConnectionTestResult result = TestConnection(request, *client, session.Texts, {}, true);
+    using Outcome = ConnectionTestResult::Outcome;
+    const std::string seen = result.UntrustedFingerprint;
+    if (result.Found == Outcome::Untrusted && !result.HostKeyChanged && line.Has("--accept-new")) {
+        AcceptFingerprint(request.Trust, seen);
+        session.State.GalleryIni.WriteString("FTP", FingerprintKey(*request.Trust.Protocol), seen);
+        session.Projects.SaveGallerySettings();
+        io.Err << "picturon-cli: accepted the fingerprint " << seen << " for \"" << gallery.Name
+               << "\"\n";
+        result = TestConnection(request, *client, session.Texts, {}, true);
+    }
+    switch (result.Found) {
+    case Outcome::Ready:
+        break;
+    case Outcome::NoTls:
+        throw Error(result.Line + " " + PlainFtpHint(gallery));
+    case Outcome::Untrusted:
+        throw Error(result.Line + (result.HostKeyChanged
+                                       ? ""
+                                       : " Add --accept-new to accept it for this gallery."));
+    default:
+        throw Error(result.Line);
+    }
+    io.Out << result.Line << "\n";
+    const UploadReport& plan = result.Plan;
+    for (const auto& file : plan.WouldSend)
+        io.Out << "send " << file << "\n";
+    for (const auto& file : plan.WouldRemove)
+        io.Out << "remove " << file << "\n";
+    std::string counts = session.Texts.LangText(
+        "Messages", "%d would be sent, %d are unchanged, %d would be removed; nothing was sent");
+    for (const std::size_t value :
+         {plan.WouldSend.size(), static_cast<std::size_t>(plan.Unchanged), plan.WouldRemove.size()})
+        if (const auto at = counts.find("%d"); at != std::string::npos)
+            counts.replace(at, 2, std::to_string(value));
+    io.Out << counts << "\n";
+    return plan.ConnectionLost ? 1 : 0;
+}
+
 struct Sent {
     int Status = 0;
     int Files = 0;
@@ -402,6 +457,8 @@ Sent SendSite(CliSession& session, const GalleryListEntry& gallery, const Galler
         }
     }
     session.Progress.Finish();
+    if (result.NoTls)
+        throw Error(result.Problem + " " + PlainFtpHint(gallery));
     if (!result.UntrustedFingerprint.empty())
         throw Error(
             session.Texts.TranslateMessage(result.Problem) +
@@ -430,6 +487,8 @@ int Upload(CliSession& session, const CommandLine& line, const Streams& io) {
                     "\" does not exist; run picturon-cli create first");
     RequireServer(gallery, settings);
     const std::string password = UploadPassword(session, gallery, settings, line, io);
+    if (line.Has("--dry-run"))
+        return DryRun(session, gallery, settings, password, line, io);
     return SendSite(session, gallery, settings, password, line, io,
                     [&](int percent) { session.GalleriesPage.SetProgress(percent); })
         .Status;

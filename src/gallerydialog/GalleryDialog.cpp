@@ -315,7 +315,46 @@ void GalleryDialog::FtpStartClick() {
           &GalleryDialog::UploadFinished);
 }
 
+void GalleryDialog::TestConnectionClick() {
+    if (Working() || Server_.empty())
+        return;
+    S_.View.ShowConnectionTest(Message("Testing the connection..."));
+    Test_ = std::make_shared<ConnectionTestJob>(
+        TransferRequestFor(WithPins(S_.View.FieldSettings()), Target_, F_.FtpLog, false), S_.Texts);
+    Start(Test_, Testing_, &GalleryDialogView::SetUploadProgress, &GalleryDialog::TestFinished);
+}
+
+void GalleryDialog::TestFinished() {
+    const std::shared_ptr<ConnectionTestJob> job = std::move(Test_);
+    Testing_ = false;
+    UpdateButtons();
+    const ConnectionTestResult& result = job->Result();
+    S_.View.ShowConnectionTest(result.Line);
+    using Outcome = ConnectionTestResult::Outcome;
+    if (result.Found == Outcome::NoTls && SwitchedToPlainFtp(result.Line)) {
+        TestConnectionClick();
+    } else if (result.Found == Outcome::Untrusted && !result.UntrustedFingerprint.empty() &&
+               !result.HostKeyChanged &&
+               S_.Ask.ConfirmDefaultNo(result.Line + "\n\n" +
+                                       Message("Accept it for this gallery and test again?"))) {
+        Pins_.Protocol = job->Request().Trust.Protocol;
+        AcceptFingerprint(Pins_, result.UntrustedFingerprint);
+        TestConnectionClick();
+    }
+}
+
+bool GalleryDialog::SwitchedToPlainFtp(const std::string& problem) {
+    if (!S_.Ask.ConfirmDefaultNo(problem + "\n\n" +
+                                 Message("Use plain FTP for this gallery? Anyone on the way to "
+                                         "the server can then read the password and the files.")))
+        return false;
+    S_.View.ShowProtocol(UploadProtocolIndex("FTP"));
+    return true;
+}
+
 void GalleryDialog::FtpCancelClick() {
+    if (Test_)
+        Test_->Cancel();
     if (Upload_)
         Upload_->Cancel();
     Publish_.Cancel();
@@ -327,6 +366,11 @@ void GalleryDialog::UploadFinished() {
     UpdateButtons();
     const UploadResult& result = job->Result();
     S_.View.ShowUploadCounts(result.Report.Counts);
+    if (result.NoTls) {
+        if (SwitchedToPlainFtp(result.Problem))
+            FtpStartClick();
+        return;
+    }
     if (AcceptShownFingerprint(result, S_.Ask, S_.Texts)) {
         Pins_.Protocol = job->Request().Trust.Protocol;
         AcceptFingerprint(Pins_, result.UntrustedFingerprint);
@@ -343,7 +387,8 @@ void GalleryDialog::UpdateButtons() {
     b.CreateStart = idle && !Target_.empty();
     b.CreateCancel = Creating_;
     b.FtpStart = idle && TargetHoldsSite_;
-    b.FtpCancel = Uploading_ || Publish_.Running();
+    b.FtpCancel = Uploading_ || Testing_ || Publish_.Running();
+    b.FtpTest = idle && !Server_.empty();
     b.Publish = idle && !Target_.empty() && !Server_.empty();
     b.Back = idle;
     // Each disabled button says why, the first thing to do first.
@@ -355,6 +400,8 @@ void GalleryDialog::UpdateButtons() {
         b.FtpStartHint =
             idle ? Message("Create the gallery first: the target folder holds no gallery yet.")
                  : busy;
+    if (!b.FtpTest)
+        b.FtpTestHint = idle ? Message("Set the server on the FTP page first.") : busy;
     if (!b.Publish)
         b.PublishHint = !idle             ? busy
                         : Target_.empty() ? noTarget

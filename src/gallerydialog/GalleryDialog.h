@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "ConnectionTestJob.h"
 #include "CreateJob.h"
 #include "GalleryActions.h"
 #include "GalleryDialogView.h"
@@ -65,12 +66,15 @@ public:
     void CreateStartClick();
     void CreateCancelClick();
     void FtpStartClick();
-    // Cancels the upload or the publish under way.
+    // Connects, logs in and checks trust and the remote folder, sending nothing; what it
+    // found is one line on the FTP page.
+    void TestConnectionClick();
+    // Cancels the upload, the publish or the connection test under way.
     void FtpCancelClick();
     // Creates what changed and uploads it, in one step on the FTP page's gauge.
     void PublishClick();
 
-    bool Working() const { return Creating_ || Uploading_ || Publish_.Running(); }
+    bool Working() const { return Creating_ || Uploading_ || Testing_ || Publish_.Running(); }
     const std::vector<std::string>& Frames() const { return Frames_; }
 
 private:
@@ -89,6 +93,9 @@ private:
                void (GalleryDialogView::*showProgress)(int), void (GalleryDialog::*finished)());
     void CreateFinished();
     void UploadFinished();
+    void TestFinished();
+    // For a server without TLS: asks whether to use plain FTP, and chooses it if so.
+    bool SwitchedToPlainFtp(const std::string& problem);
     // The settings with the fingerprints accepted for the gallery, which no field shows.
     GallerySettings WithPins(GallerySettings settings) const {
         settings.CertificateFingerprint = Pins_.CertificateFingerprint;
@@ -104,7 +111,8 @@ private:
     std::optional<std::int32_t> LastColor_;
     std::shared_ptr<CreateJob> Create_;
     std::shared_ptr<UploadJob> Upload_;
-    bool Creating_ = false, Uploading_ = false;
+    std::shared_ptr<ConnectionTestJob> Test_;
+    bool Creating_ = false, Uploading_ = false, Testing_ = false;
     std::string Server_;
     bool TargetHoldsSite_ = false; // the target folder holds a gallery Picturon created
     Publisher Publish_;

@@ -22,10 +22,11 @@ enum class ColorShape { Top, Left, Center, Bottom, Background };
 struct GalleryDialogButtons {
     bool CreateStart = false, CreateCancel = false;
     bool FtpStart = false, FtpCancel = false;
+    bool FtpTest = false; // the FTP page's "Test connection"
     bool Back = true;
     bool Publish = false; // its Cancel is the FTP page's
     // Why a button cannot be pressed, shown as its hint; empty while it can.
-    std::string CreateStartHint, FtpStartHint, PublishHint;
+    std::string CreateStartHint, FtpStartHint, PublishHint, FtpTestHint;
     friend bool operator==(const GalleryDialogButtons&, const GalleryDialogButtons&) = default;
 };
 
@@ -53,6 +54,10 @@ public:
     virtual bool MakeEverything() const { return false; }
     // "3 sent, 226 unchanged, 1 removed" after an upload that reached its end, else empty.
     virtual void ShowUploadCounts(const std::string& counts) { static_cast<void>(counts); }
+    // What the connection test found, one line.
+    virtual void ShowConnectionTest(const std::string& line) { static_cast<void>(line); }
+    // Chooses the upload protocol of that row of the table.
+    virtual void ShowProtocol(int protocol) { static_cast<void>(protocol); }
 
     virtual void ShowFrameList(const std::vector<std::string>& frames) = 0;
     virtual void SelectFrame(int index) = 0;

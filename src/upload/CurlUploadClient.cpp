@@ -262,6 +262,8 @@ int CurlUploadClient::Perform(const std::string& what, std::initializer_list<int
         Handle_->Broken = true;
         throw ETransferCancelled(what + ": cancelled");
     }
+    if (result == CURLE_USE_SSL_FAILED)
+        throw ENoTls(message);
     if (LosesConnection(result)) {
         Handle_->Broken = true;
         throw EConnectionLost(message);
@@ -404,6 +406,11 @@ void CurlUploadClient::Command(const std::vector<std::string>& commands, const s
 void CurlUploadClient::MakeDirectory(const std::string& remotePath) {
     Command({SftpCommands() ? "mkdir " + Quoted(remotePath) : "MKD " + remotePath},
             "Creating " + remotePath);
+}
+
+void CurlUploadClient::RemoveDirectory(const std::string& remotePath) {
+    Command({SftpCommands() ? "rmdir " + Quoted(remotePath) : "RMD " + remotePath},
+            "Removing " + remotePath);
 }
 
 void CurlUploadClient::Rename(const std::string& from, const std::string& to) {

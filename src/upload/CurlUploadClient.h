@@ -39,6 +39,7 @@ public:
     void Reconnect() override;
     std::string LoginFolder() const override { return LoginFolder_; }
     void MakeDirectory(const std::string& remotePath) override;
+    void RemoveDirectory(const std::string& remotePath) override;
     void SendFile(const std::filesystem::path& local, const std::string& remotePath,
                   bool text) override;
     void SendBytes(const std::string& bytes, const std::string& remotePath) override;

@@ -143,7 +143,7 @@ UploadReport UploadGallery(UploadClient& client, const fs::path& localFolder,
     const std::string target = RemoteFolder(client.LoginFolder(), remoteDirectory);
     const std::string site = choices.Site + target;
     const std::string manifestPath = JoinRemotePath(target, UploadManifestName);
-    if (!entries.empty() && target != client.LoginFolder()) {
+    if (!entries.empty() && target != client.LoginFolder() && !choices.DryRun) {
         // A remote directory that does not exist yet is made; those that do refuse quietly.
         for (const auto& folder : FolderChain(target)) {
             try {
@@ -194,6 +194,15 @@ UploadReport UploadGallery(UploadClient& client, const fs::path& localFolder,
         return choices.SendEverything || file.Hash.empty() || there == held.end() ||
                !(there->second == file);
     };
+    if (choices.DryRun) {
+        for (const auto& entry : entries)
+            if (entry.back() != '/' && needed(entry))
+                report.WouldSend.push_back(entry);
+        for (const auto& [path, file] : held)
+            if (!wanted.contains(path))
+                report.WouldRemove.push_back(path);
+        return report;
+    }
     const auto folderHeld = [&](const std::string& folder) {
         const auto after = held.lower_bound(folder + "/");
         return after != held.end() && after->first.starts_with(folder + "/");

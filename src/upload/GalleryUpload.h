@@ -38,6 +38,8 @@ struct UploadChoices {
     std::vector<std::chrono::milliseconds> RetryPauses;
     // Sends every file, also those the server holds already.
     bool SendEverything = false;
+    // Only says what would be sent and removed: the server is read, never written.
+    bool DryRun = false;
     // Names the server and account ("sftp://me@host"), so that the local record of an
     // upload is only used for the same remote folder.
     std::string Site;
@@ -55,6 +57,8 @@ struct UploadReport {
     std::string Summary;
     // "3 sent, 226 unchanged, 1 removed" when the upload reached its end.
     std::string Counts;
+    // A dry run's answer: the files that would be sent and those that would be removed.
+    std::vector<std::string> WouldSend, WouldRemove;
 };
 
 // Sends the entries of the local gallery folder to the connected server, into the remote

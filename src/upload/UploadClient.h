@@ -24,6 +24,13 @@ public:
     using Error::Error;
 };
 
+// FTP over TLS was asked for and the server offers no TLS: nothing was sent, the password
+// neither.
+class ENoTls : public Error {
+public:
+    using Error::Error;
+};
+
 // The server could not prove who it is: its certificate is not trusted (or not the one
 // accepted for the gallery), or its host key is unknown or has changed. Nothing was sent,
 // the password neither.
@@ -62,6 +69,8 @@ public:
     virtual std::string LoginFolder() const = 0;
     // Creates the folder at an absolute remote path.
     virtual void MakeDirectory(const std::string& remotePath) = 0;
+    // Removes an empty folder at an absolute remote path.
+    virtual void RemoveDirectory(const std::string& remotePath) = 0;
     // Sends a file to an absolute remote path, replacing the remote file; text files go in
     // ASCII mode.
     virtual void SendFile(const std::filesystem::path& local, const std::string& remotePath,

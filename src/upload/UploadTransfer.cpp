@@ -17,6 +17,16 @@ std::string Detail(std::string what, const std::string& password) {
 
 } // namespace
 
+std::string NoTlsMessage(const std::string& server, const Translator& texts) {
+    std::string text =
+        texts.LangText("Messages", "%s offers no encryption (TLS), so FTPS cannot be used "
+                                   "there. Plain FTP would work, but the password would "
+                                   "travel unencrypted.");
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, server);
+    return text;
+}
+
 UploadRequest TransferRequestFor(const GallerySettings& s, std::filesystem::path localFolder,
                                  std::filesystem::path logFile, bool showLog) {
     const auto protocols = UploadProtocols();
@@ -75,6 +85,9 @@ UploadResult RunUpload(const UploadRequest& request, UploadClient& client, const
         for (auto& line : result.Report.Log)
             line = Detail(line, request.Password);
         SaveTransferLog(result.Report.Log, request.LogFile);
+    } catch (const ENoTls&) {
+        result.NoTls = true;
+        result.Problem = NoTlsMessage(request.Server, texts);
     } catch (const EUntrustedServer& e) {
         result.Problem = e.what();
         result.UntrustedFingerprint = e.Fingerprint;

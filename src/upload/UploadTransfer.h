@@ -49,8 +49,13 @@ struct UploadResult {
     // accept for the gallery unless it is a changed host key.
     std::string UntrustedFingerprint;
     bool HostKeyChanged = false;
+    // FTPS was asked for and the server offers no TLS: Problem says so in plain words.
+    bool NoTls = false;
     UploadReport Report;
 };
+
+// That server offers no TLS, so FTPS cannot be used there, and what plain FTP would mean.
+std::string NoTlsMessage(const std::string& server, const Translator& texts);
 
 // The transfer of a gallery's settings; raises an error naming the protocol when the
 // settings name one Picturon does not know.

@@ -10,6 +10,7 @@
 #include "SecretServiceSession.h"
 #include "SecureServers.h"
 #include "TempDir.h"
+#include "VsftpdServer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -569,4 +570,87 @@ TEST_F(CliTest, AFailedWriteKeepsTheEarlierSiteWholeAndNamesTheFile) {
             picture.LoadFromBytes(bytes);
             EXPECT_GT(picture.ToBitmap().Height(), 0) << name;
         }
+}
+
+TEST_F(CliTest, ADryRunChecksTheServerAndListsWhatWouldBeSentWithoutSendingIt) {
+    fs::create_directories(dir / "server");
+    FtpServer server(dir / "server", "me", "s3cret");
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "User", server.User});
+    Ok({"set", "Trip", "FTP", "Protocol", "FTP"});
+    Ok({"set", "Trip", "FTP", "Remote Directory", "www/trip"});
+    Ok({"create", "Trip"});
+
+    const std::string listed = Ok({"upload", "Trip", "--dry-run", "--password-stdin"}, "s3cret\n");
+    EXPECT_EQ(Line(listed), "Connected to " + server.Address() +
+                                " with FTP; nothing is encrypted: the password travels readable; "
+                                "/www/trip can be written (the upload makes it).");
+    EXPECT_NE(listed.find("\nsend page1/Image1.jpg\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\nsend index.html\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(" 0 are unchanged, 0 would be removed; nothing was sent\n"),
+              std::string::npos)
+        << listed;
+    EXPECT_TRUE(fs::is_empty(dir / "server"));
+
+    // After an upload nothing is left to send.
+    Ok({"upload", "Trip", "--password-stdin"}, "s3cret\n");
+    const std::string again = Ok({"upload", "Trip", "--dry-run", "--password-stdin"}, "s3cret\n");
+    EXPECT_EQ(again.find("\nsend "), std::string::npos) << again;
+    EXPECT_NE(again.find("\n0 would be sent, "), std::string::npos) << again;
+
+    const Result wrong = Cli({"upload", "Trip", "--dry-run", "--password-stdin"}, "wrong\n");
+    EXPECT_EQ(wrong.Status, 1);
+    EXPECT_NE(wrong.Err.find("Could not connect to " + server.Address() + " and log in"),
+              std::string::npos)
+        << wrong.Err;
+}
+
+TEST_F(CliTest, FtpsToAServerWithoutTlsSaysHowToSwitchAndAnAcceptedCertificateIsKept) {
+    if (const std::string why = VsftpdServer::Unusable(); !why.empty())
+        GTEST_SKIP() << why;
+    const TestCertificates certificates(dir / "tls");
+    VsftpdServer secure(dir / "secure", certificates.Certificate, certificates.Key);
+    VsftpdServer plain(dir / "plain");
+    Ok({"new", "Trip"});
+    Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
+    Ok({"set", "Trip", "FTP", "User", "anonymous"});
+    Ok({"set", "Trip", "FTP", "Passive", "1"});
+    Ok({"set", "Trip", "FTP", "Protocol", "FTPS"});
+    Ok({"set", "Trip", "FTP", "Remote Directory", "/www"});
+    Ok({"create", "Trip"});
+
+    Ok({"set", "Trip", "FTP", "Server", plain.Address()});
+    for (const char* dryRun : {"--dry-run", "--all"}) {
+        const Result refused = Cli({"upload", "Trip", dryRun, "--password-stdin"}, "\n");
+        EXPECT_EQ(refused.Status, 1);
+        EXPECT_EQ(refused.Err, "picturon-cli: " + plain.Address() +
+                                   " offers no encryption (TLS), so FTPS cannot be used there. "
+                                   "Plain FTP would work, but the password would travel "
+                                   "unencrypted. To upload by plain FTP anyway: picturon-cli set "
+                                   "\"Trip\" FTP Protocol FTP\n")
+            << dryRun;
+    }
+    EXPECT_TRUE(fs::is_empty(plain.Root() / "www"));
+
+    Ok({"set", "Trip", "FTP", "Server", secure.Address()});
+    const Result unknown = Cli({"upload", "Trip", "--dry-run", "--password-stdin"}, "\n");
+    EXPECT_EQ(unknown.Status, 1);
+    EXPECT_NE(unknown.Err.find("cannot be trusted"), std::string::npos) << unknown.Err;
+    EXPECT_NE(unknown.Err.find("--accept-new"), std::string::npos) << unknown.Err;
+    const std::string pinned = "Connected to " + secure.Address() +
+                               " with FTPS; the certificate is the one accepted for this "
+                               "gallery; /www can be written.";
+    const Result accepted =
+        Cli({"upload", "Trip", "--dry-run", "--accept-new", "--password-stdin"}, "\n");
+    EXPECT_EQ(accepted.Status, 0) << accepted.Err;
+    EXPECT_NE(accepted.Err.find("accepted the fingerprint"), std::string::npos) << accepted.Err;
+    EXPECT_EQ(Line(accepted.Out), pinned);
+    EXPECT_NE(accepted.Out.find("\nsend page1/Image1.jpg\n"), std::string::npos) << accepted.Out;
+    // Kept for the gallery: the next run needs no --accept-new.
+    EXPECT_EQ(Line(Ok({"upload", "Trip", "--dry-run", "--password-stdin"}, "\n")), pinned);
+    EXPECT_TRUE(fs::is_empty(secure.Root() / "www"));
 }

@@ -91,6 +91,9 @@ struct RecordingView : GalleryDialogView {
         return ColorAnswer;
     }
     fs::path ChooseBackgroundPicture() override { return PictureAnswer; }
+    void ShowConnectionTest(const std::string& line) override { ConnectionLine = line; }
+    void ShowProtocol(int protocol) override { Fields.Protocol = protocol; }
+    std::string ConnectionLine;
     void OpenDocument(const fs::path& file) override { Opened.push_back(file); }
     void StartJob(std::shared_ptr<BackgroundJob> job, std::function<void(int)> progress,
                   std::function<void()> finished) override {
@@ -426,6 +429,68 @@ TEST_F(GalleryDialogTest, AnAcceptedCertificateIsPinnedForTheGalleryAndUsedAtOnc
     EXPECT_TRUE(certificates.Fingerprint.ends_with(
         stored.ReadString("FTP", "Certificate fingerprint", "none")));
     EXPECT_EQ(stored.ReadString("FTP", "Host key fingerprint", "none"), "none");
+}
+
+TEST_F(GalleryDialogTest, TheConnectionTestOffersPlainFtpWhereTheServerHasNoTlsAndSendsNothing) {
+    fs::create_directories(dir / "server");
+    FtpServer server(dir / "server", "picturon", "s3cret");
+    GalleryDialog& dialog = Open();
+    EXPECT_FALSE(view.Buttons.FtpTest);
+    EXPECT_EQ(view.Buttons.FtpTestHint, "Set the server on the FTP page first.");
+    view.Fields.Server = server.Address();
+    view.Fields.User = server.User;
+    view.Fields.Password = server.Password;
+    view.Fields.RemoteDirectory = "www";
+    view.Fields.Protocol = UploadProtocolIndex("FTPS");
+    dialog.ServerChanged(server.Address());
+    EXPECT_TRUE(view.Buttons.FtpTest);
+    EXPECT_EQ(view.Buttons.FtpTestHint, "");
+
+    // While it runs only Cancel can be pressed.
+    ask.confirmAnswers = {false};
+    dialog.TestConnectionClick();
+    EXPECT_FALSE(view.Buttons.FtpTest);
+    EXPECT_TRUE(view.Buttons.FtpCancel);
+    EXPECT_FALSE(view.Buttons.Back);
+    EXPECT_EQ(view.Buttons.FtpTestHint, "Wait until the work under way has ended.");
+    view.RunJob();
+    const std::string noTls = server.Address() +
+                              " offers no encryption (TLS), so FTPS cannot be used there. Plain "
+                              "FTP would work, but the password would travel unencrypted.";
+    EXPECT_EQ(view.ConnectionLine, noTls);
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_EQ(ask.asked[0], "confirm: " + noTls +
+                                "\n\nUse plain FTP for this gallery? Anyone on the way to the "
+                                "server can then read the password and the files.");
+    EXPECT_EQ(view.Fields.Protocol, UploadProtocolIndex("FTPS")); // declined: kept
+    EXPECT_FALSE(view.PendingJob);
+
+    ask.confirmAnswers = {true};
+    dialog.TestConnectionClick();
+    view.RunJob();
+    EXPECT_EQ(view.Fields.Protocol, UploadProtocolIndex("FTP"));
+    view.RunJob(); // tested again by plain FTP
+    EXPECT_EQ(view.ConnectionLine, "Connected to " + server.Address() +
+                                       " with FTP; nothing is encrypted: the password travels "
+                                       "readable; /www can be written (the upload makes it).");
+    EXPECT_TRUE(fs::is_empty(dir / "server"));
+    EXPECT_TRUE(view.Buttons.FtpTest);
+    EXPECT_TRUE(view.Buttons.Back);
+
+    // The upload asks the same, and goes on by plain FTP once the user agrees.
+    Target(dialog, Site().string());
+    dialog.CreateStartClick();
+    view.RunJob();
+    view.Fields.Protocol = UploadProtocolIndex("FTPS");
+    ask.asked.clear();
+    ask.confirmAnswers = {true};
+    dialog.FtpStartClick();
+    view.RunJob();
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(ask.asked[0].starts_with("confirm: " + noTls)) << ask.asked[0];
+    EXPECT_EQ(view.Fields.Protocol, UploadProtocolIndex("FTP"));
+    view.RunJob();
+    EXPECT_TRUE(fs::exists(dir / "server/www/index.html"));
 }
 
 TEST_F(GalleryDialogTest, ABrokenFrameIsReportedAndTheRestOfTheDialogIsPrepared) {

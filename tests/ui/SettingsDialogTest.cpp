@@ -8,6 +8,7 @@
 #include "SecretServicePasswordStore.h"
 #include "TestKeyring.h"
 #include "TranslationScript.h"
+#include "UploadProtocols.h"
 #include "settings/GallerySettingsDialog.h"
 #include "settings/PagePreview.h"
 
@@ -429,6 +430,33 @@ TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
     EXPECT_EQ(Stored().ReadString("FTP", "Server", ""), server.Address());
 }
 
+TEST_F(SettingsDialogTest, TestConnectionSaysWhatItFoundAndPhotoDetailsAreKept) {
+    OpenGallery();
+    fs::create_directories(dir / "server" / "htdocs");
+    FtpServer server(dir / "server", "picturon", "s3cret");
+    InDialog([&](GallerySettingsDialog& d) {
+        SettingsPages& p = d.Pages();
+        d.MenuButton(3)->click();
+        p.PhotoDetails->setChecked(true);
+        d.MenuButton(5)->click();
+        EXPECT_FALSE(p.FtpTest->isEnabled());
+        EXPECT_EQ(p.FtpTest->toolTip(), "Set the server on the FTP page first.");
+        FillFtpPage(d, server, "/htdocs");
+        p.Protocol->button(UploadProtocolIndex("FTP"))->click();
+        EXPECT_TRUE(p.FtpTest->isEnabled());
+        p.FtpTest->click();
+        EXPECT_FALSE(d.BackButton()->isEnabled());
+        EXPECT_TRUE(p.FtpCancel->isEnabled());
+        EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }));
+        EXPECT_EQ(p.FtpCounts->text().toStdString(),
+                  "Connected to " + server.Address() +
+                      " with FTP; nothing is encrypted: the password travels readable; /htdocs "
+                      "can be written.");
+    });
+    EXPECT_TRUE(fs::is_empty(dir / "server" / "htdocs"));
+    EXPECT_EQ(Stored().ReadString("Gallery", "Photo details", ""), "1");
+}
+
 TEST_F(SettingsDialogTest, CancelStopsAStalledUploadAtOnceAndTheLogSaysSo) {
     OpenGallery();
     fs::create_directories(dir / "server");
@@ -517,8 +545,8 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
                 EXPECT_TRUE(script.Value("frmGallery", name + ".Caption")) << name;
             }
             // Start and Publish say why they are disabled, in messages of their own.
-            const bool saysWhy =
-                widget == p.CreateStart || widget == p.FtpStart || widget == p.Publish;
+            const bool saysWhy = widget == p.CreateStart || widget == p.FtpStart ||
+                                 widget == p.Publish || widget == p.FtpTest;
             if (!widget->toolTip().isEmpty() && !saysWhy) {
                 EXPECT_TRUE(script.Value("frmGallery", name + ".Hint")) << name;
             }

@@ -145,6 +145,8 @@ GallerySettingsDialog::GallerySettingsDialog(Shared shared, GalleryDialog::Folde
     connect(p.FtpStart, &QPushButton::clicked, this,
             [this] { Guard([&] { Rules_->FtpStartClick(); }); });
     connect(p.FtpCancel, &QPushButton::clicked, this, [&rules] { rules.FtpCancelClick(); });
+    connect(p.FtpTest, &QPushButton::clicked, this,
+            [this] { Guard([&] { Rules_->TestConnectionClick(); }); });
     connect(p.Publish, &QPushButton::clicked, this,
             [this] { Guard([&] { Rules_->PublishClick(); }); });
 
@@ -289,7 +291,8 @@ GallerySettingsDialog::Bindings GallerySettingsDialog::Bound() const {
         {{p.CenterAlign, flag("Gallery", "CenterAlign")},
          {p.Maximized, flag("Gallery", "Maximized")},
          {p.Autostart, flag("Gallery", "Autostart")},
-         {p.Passive, flag("FTP", "Passive")}},
+         {p.Passive, flag("FTP", "Passive")},
+         {p.PhotoDetails, flag("Gallery", "Photo details")}},
         {{p.LangSelection, number("Use language")},
          {p.Background, number("Background")},
          {p.UseFrame, number("Picture frame")},
@@ -368,6 +371,15 @@ void GallerySettingsDialog::ShowUploadCounts(const std::string& counts) {
     Pages_->FtpCounts->setText(Q(counts));
 }
 
+void GallerySettingsDialog::ShowConnectionTest(const std::string& line) {
+    Pages_->FtpCounts->setText(Q(line));
+}
+
+void GallerySettingsDialog::ShowProtocol(int protocol) {
+    if (QAbstractButton* button = Pages_->Protocol->button(protocol))
+        button->setChecked(true);
+}
+
 void GallerySettingsDialog::ShowFrameList(const std::vector<std::string>& frames) {
     const QSignalBlocker quiet(Pages_->FrameList);
     Pages_->FrameList->clear();
@@ -434,6 +446,8 @@ void GallerySettingsDialog::SetButtons(const GalleryDialogButtons& b) {
     p.FtpStart->setEnabled(b.FtpStart);
     p.FtpCancel->setEnabled(b.FtpCancel);
     p.Publish->setEnabled(b.Publish);
+    p.FtpTest->setEnabled(b.FtpTest);
+    p.FtpTest->setToolTip(Q(b.FtpTestHint));
     Back_->setEnabled(b.Back);
     // A disabled button says why; a disabled widget shows its hint all the same.
     p.CreateStart->setToolTip(Q(b.CreateStartHint));

@@ -63,6 +63,8 @@ public:
     bool SendEverything() const override;
     bool MakeEverything() const override;
     void ShowUploadCounts(const std::string& counts) override;
+    void ShowConnectionTest(const std::string& line) override;
+    void ShowProtocol(int protocol) override;
     void ShowFrameList(const std::vector<std::string>& frames) override;
     void SelectFrame(int index) override;
     void ShowFrameChoice(bool shown) override;

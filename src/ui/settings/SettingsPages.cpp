@@ -303,6 +303,8 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     optionGrid->addWidget(o.LabelFor("lblOutputQuality", "Output quality", OutputQuality), 2, 0);
     optionGrid->addWidget(OutputQuality, 2, 1);
     optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
+    // The camera's details under each photo, shown by the modern pages only.
+    optionGrid->addWidget(PhotoDetails = o.Check("chbPhotoDetails", "Photo details"), 3, 0, 1, 3);
     optionGrid->setColumnStretch(3, 1);
     QGroupBox* style = nullptr;
     std::vector<const char*> styles;
@@ -368,6 +370,10 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
         protocols.push_back(row.Name);
     Protocol = f.Radios("rbxProtocol", "Protocol", protocols, &protocol);
     ftpGrid->addWidget(protocol, 6, 0, 1, 2);
+    // Connects, logs in and checks the server and the remote folder; its finding shows on
+    // the line below the buttons.
+    ftpGrid->addWidget(FtpTest = f.Button("btnFTPTest", "Test connection"), 7, 0, 1, 2,
+                       Qt::AlignLeft);
     QGroupBox* status = b.Group("gbxFTPStatus", "Status");
     Builder st = b.In(status);
     auto* statusGrid = new QGridLayout(status);
@@ -378,6 +384,7 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     statusGrid->addWidget(FtpCancel = st.Button("btnFTPCancel", "Cancel"), 1, 3);
     // What the last upload did, in the program's words: no caption to translate.
     statusGrid->addWidget(FtpCounts = new QLabel(status), 2, 0, 1, 4);
+    FtpCounts->setWordWrap(true);
     statusGrid->setColumnStretch(0, 1);
     Column(page, {ftp, status});
 }

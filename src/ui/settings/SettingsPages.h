@@ -61,6 +61,7 @@ struct SettingsPages {
 
     QLineEdit *SmallWidth, *SmallHeight, *BigWidth, *BigHeight, *OutputQuality;
     QCheckBox *CenterAlign, *Maximized;
+    QCheckBox* PhotoDetails; // modern pages: camera, lens, exposure, day
     QButtonGroup* PageStyle; // classic or modern pages
 
     QLineEdit* LocalDirectory;
@@ -78,6 +79,7 @@ struct SettingsPages {
     QPushButton *FtpStart, *FtpCancel;
     QPushButton* Publish; // create what changed, then upload it
     QLabel* FtpCounts;
+    QPushButton* FtpTest; // connects and checks, sending nothing
 };
 
 } // namespace picturon::ui
