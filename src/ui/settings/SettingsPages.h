@@ -47,6 +47,7 @@ struct SettingsPages {
     QLineEdit *SmallWidth, *SmallHeight, *BigWidth, *BigHeight, *OutputQuality;
     QCheckBox *CenterAlign, *Maximized;
     QButtonGroup* PageStyle; // classic or modern pages
+    QLineEdit* SiteAddress;  // optional: pages and sitemap link absolutely
 
     QLineEdit* LocalDirectory;
     QToolButton* ChooseLocalDirectory;
