@@ -4,6 +4,7 @@
 #include "DatabaseRestore.h"
 #include "Errors.h"
 #include "MegaIni.h"
+#include "NewGalleryDefaults.h"
 
 namespace picturon::cli {
 
@@ -45,6 +46,10 @@ CliSession::CliSession(const std::optional<std::filesystem::path>& dataFolder, s
     Texts.SetActiveLanguageFile(Resources / "LScripts" /
                                 options.ReadString("Language", "File", "English.lng"));
     Pictures.Connect(Projects);
+    Projects.SetNewGallerySettings([this](TMegaIni& settings, const std::string& name) {
+        WriteNewGallerySettings(settings, name, Texts.ActiveLanguageFile(),
+                                {Resources, DataFolderEnvironment::FromProcess().Home});
+    });
 }
 
 GalleryListEntry CliSession::FindGallery(const std::string& idOrName) {

@@ -31,7 +31,7 @@ const std::vector<CommandSpec>& Commands() {
          0,
          "List the galleries: Id, name, pictures and pages.",
          {{"--json", nullptr, "print a JSON array"}}},
-        {"new", "NAME", 1, 1, "Create an empty gallery and print its Id.", {}},
+        {"new", "NAME", 1, 1, "Create an empty gallery, ready to publish, and print its Id.", {}},
         {"add",
          "GALLERY FILE...",
          2,

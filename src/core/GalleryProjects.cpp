@@ -89,6 +89,12 @@ void GalleryProjects::NewGallery() {
     S_.State.GalleryName = name;
     S_.State.GalleryId = id;
     ResetForNewGallery();
+    if (FillNew_) {
+        FillNew_(S_.State.GalleryIni, name);
+        const std::string settings = S_.State.GalleryIni.SaveToString();
+        S_.State.Store().StoreGallerySettings(id, settings);
+        S_.State.StoredSettings = settings;
+    }
     S_.View.SetTitle(S_.State.GalleryName);
     S_.View.ShowPage(Page::MainGallery);
 }

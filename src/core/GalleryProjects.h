@@ -10,6 +10,7 @@
 #include "Prompter.h"
 #include "TranslationScript.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     };
 
     explicit GalleryProjects(Services services) : S_(services) {}
+
+    // Fills the settings document of a gallery made by New from its name; it is stored
+    // with the gallery at once. Without it a new gallery starts with no settings.
+    using SettingsFiller = std::function<void(TMegaIni& settings, const std::string& name)>;
+    void SetNewGallerySettings(SettingsFiller fill) { FillNew_ = std::move(fill); }
 
     // The Galleries menu button: stores the open gallery and shows the list.
     void GalleriesAction();
@@ -65,6 +71,7 @@ private:
     Services S_;
     std::vector<GalleryListEntry> Entries_;
     int Selected_ = -1;
+    SettingsFiller FillNew_;
 };
 
 } // namespace picturon

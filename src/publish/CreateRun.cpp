@@ -5,7 +5,10 @@
 #include "OrderedWork.h"
 #include "OutputFolder.h"
 #include "OutputManifest.h"
+#include "PageGenerator.h"
+#include "PageLanguage.h"
 #include "RunRecord.h"
+#include "SiteAddress.h"
 
 #include <algorithm>
 
@@ -14,6 +17,25 @@ namespace picturon {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every page published, each with its versions in the languages whose code is known.
+std::string Sitemap(const GallerySettings& s, int pageCount) {
+    std::vector<int> languages;
+    for (int language = 1; language <= 2; ++language)
+        if (s.UseLanguage != 3 - language)
+            languages.push_back(language);
+    std::vector<SitemapPage> pages;
+    for (int page = 1; page <= pageCount; ++page) {
+        std::vector<std::pair<std::string, std::string>> versions;
+        for (const int language : languages)
+            if (const PageLanguage lang = LanguageOfName(language == 1 ? s.Language1 : s.Language2);
+                !lang.Code.empty())
+                versions.emplace_back(lang.Code, PageGenerator::PageFileName(page, language));
+        for (const int language : languages)
+            pages.push_back({PageGenerator::PageFileName(page, language), versions});
+    }
+    return SitemapXml(s.SiteAddress, pages);
+}
 
 fs::path Canonical(const fs::path& path) {
     std::error_code error;
@@ -138,6 +160,8 @@ std::vector<std::string> CreateRun::Run() {
             if (s.UseLanguage != 1)
                 generator.GeneratePage(page, 2);
         }
+        if (!s.SiteAddress.empty())
+            output.Write(SitemapFileName, Sitemap(s, In_.Pages.PageCount));
         output.Finish();
         WriteRunRecord(target, generator.Record());
         generator.NoteDigests();

@@ -3,6 +3,7 @@
 #include "AsciiText.h"
 #include "Colors.h"
 #include "PageStyles.h"
+#include "SiteAddress.h"
 #include "UploadProtocols.h"
 
 #include <limits>
@@ -96,6 +97,8 @@ const std::vector<GallerySettingKey>& Table() {
         {"Gallery", "Page style", K::Choice, &G::PageStyle, "Classic", 0, 1, false,
          WriteWhen::ChosenOrPresent, PageStyleIndex, PageStyleName, PageStyleChoice},
         Flag("Gallery", "Photo details", &G::PhotoDetails, false, WriteWhen::ChosenOrPresent),
+        {"Gallery", "Site address", K::Text, &G::SiteAddress, "", 0, 0, false,
+         WriteWhen::ChosenOrPresent, nullptr, nullptr, nullptr, false, SiteAddressProblem},
         Text("FTP", "Server", &G::Server),
         {"FTP", "Password", K::Password, &G::Password},
         Text("FTP", "Remote Directory", &G::RemoteDirectory),
@@ -131,6 +134,8 @@ std::optional<std::string> SettingValueProblem(std::string_view section, std::st
     value = TrimBlanks(value);
     if (!entry || value.empty())
         return std::nullopt;
+    if (entry->TextProblem)
+        return entry->TextProblem(value);
     if (entry->Kind == K::Choice) {
         if (entry->ChoiceIndex(value) >= 0)
             return std::nullopt;

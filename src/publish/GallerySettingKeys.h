@@ -57,6 +57,8 @@ struct GallerySettingKey {
     std::string (*ChoiceWords)() = nullptr;
     // A name the list lacks is kept as it is (-1) instead of reading as the default.
     bool KeepsUnknown = false;
+    // A text that must have a form of its own: what is wrong with a value; none when it fits.
+    std::optional<std::string> (*TextProblem)(std::string_view value) = nullptr;
 };
 
 std::span<const GallerySettingKey> GallerySettingKeys();

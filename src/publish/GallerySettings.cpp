@@ -68,6 +68,12 @@ GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& password
 
 std::optional<std::string> FirstSettingProblem(const GallerySettings& s) {
     for (const GallerySettingKey& entry : GallerySettingKeys()) {
+        if (entry.TextProblem) {
+            if (auto problem =
+                    entry.TextProblem(s.*std::get<std::string GallerySettings::*>(entry.Field)))
+                return problem;
+            continue;
+        }
         if (entry.Kind != SettingKind::Number)
             continue;
         const auto* text = std::get_if<std::string GallerySettings::*>(&entry.Field);

@@ -38,6 +38,9 @@ struct GallerySettings {
     std::string MaxBigWidth = "800", MaxBigHeight = "600";
     int PageStyle = 0;         // "Page style": 0 classic, 1 modern (responsive, WebP)
     bool PhotoDetails = false; // modern pages show the camera's details of each photo
+    // Where the gallery is published ("https://example.org/trip/"); when given, the pages'
+    // sharing tags and language links and a sitemap use absolute addresses.
+    std::string SiteAddress;
 
     std::string Server, User, Password, RemoteDirectory;
     bool Passive = false;

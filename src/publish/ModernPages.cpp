@@ -5,6 +5,7 @@
 #include "PageFiles.h"
 #include "PageLanguage.h"
 #include "PhotoDetails.h"
+#include "SiteAddress.h"
 #include "SystemColors.h"
 #include "WholeNumber.h"
 
@@ -138,12 +139,19 @@ std::string ModernPages::Head(int page, int language, const std::vector<Picture>
     if (In_.PageCount > 1)
         html += " (" + Number(page) + "/" + Number(In_.PageCount) + ")";
     html += "</title>\n";
+    // With the site's address, links that leave the site (shared, indexed) are absolute.
+    const auto address = [&s](const std::string& file) {
+        return s.SiteAddress.empty() ? file : HtmlTextEscape(SiteFileAddress(s.SiteAddress, file));
+    };
     if (s.UseLanguage == 0)
         for (int n = 1; n <= 2; ++n)
             if (const PageLanguage other = LanguageOfName(n == 1 ? s.Language1 : s.Language2);
                 !other.Code.empty())
                 html += "<link rel=\"alternate\"" + Attribute("hreflang", other.Code) +
-                        Attribute("href", PageGenerator::PageFileName(page, n)) + ">\n";
+                        Attribute("href", address(PageGenerator::PageFileName(page, n))) + ">\n";
+    if (!s.SiteAddress.empty())
+        html += "<link rel=\"canonical\"" +
+                Attribute("href", address(PageGenerator::PageFileName(page, language))) + ">\n";
 
     if (page == 1 && !pictures.empty()) {
         // What a link to the gallery shows where it is shared: the title and first picture.
@@ -153,13 +161,15 @@ std::string ModernPages::Head(int page, int language, const std::vector<Picture>
             description += (description.empty() ? "" : " ") + line;
         if (description.empty())
             description = first.Title;
-        const std::string big = "page1/Image" + Number(first.Slot) + "_org.jpg";
+        const std::string big = address("page1/Image" + Number(first.Slot) + "_org.jpg");
         const auto meta = [&html](const char* kind, const char* name, const std::string& value) {
             html += std::string("<meta ") + kind + "=\"" + name + "\" content=\"" + value + "\">\n";
         };
         if (!description.empty())
             meta("name", "description", HtmlTextEscape(description));
         meta("property", "og:type", "website");
+        if (!s.SiteAddress.empty())
+            meta("property", "og:url", address(PageGenerator::PageFileName(page, language)));
         meta("property", "og:title", title);
         if (!description.empty())
             meta("property", "og:description", HtmlTextEscape(description));

@@ -48,7 +48,7 @@ bool IsPagePicture(std::string_view name) {
 bool IsGalleryOutputName(std::string_view path) {
     if (path == "index.html" || path == "index2.html" || path == "tn_blank.jpg" ||
         path == "bgPic.jpg" || path == "Language1.jpg" || path == "Language2.jpg" ||
-        path == "gallery.css" || path == "gallery.js")
+        path == "gallery.css" || path == "gallery.js" || path == SitemapFileName)
         return true;
     if (path.starts_with("frame/"))
         return std::any_of(FramePieces.begin(), FramePieces.end(),

@@ -13,6 +13,8 @@ namespace picturon {
 // first line that marks the file as ours. Only files it lists are ever replaced or
 // removed by a later run, and only those the upload needs to send.
 inline constexpr const char* OutputManifestName = ".picturon-manifest";
+// Written beside the pages when the gallery knows its site address.
+inline constexpr const char* SitemapFileName = "sitemap.xml";
 inline constexpr std::string_view OutputManifestHeader = "Picturon output manifest 1";
 
 // Whether relativePath is a name the gallery writes: index.html, index2.html,

@@ -3,6 +3,7 @@
 #include "GalleryId.h"
 #include "GalleryImport.h"
 #include "GallerySettingKeys.h"
+#include "NewGalleryDefaults.h"
 #include "SystemColors.h"
 #include "WindowPlacement.h"
 #include "common/Icons.h"
@@ -141,6 +142,10 @@ MainWindow::MainWindow(RunFolders folders)
     Ask_.SetOptions(Run_->DialogOptions());
 
     GalleryProjects& projects = Run_->Projects();
+    // A new gallery starts in the language the window speaks now.
+    projects.SetNewGallerySettings([this](TMegaIni& settings, const std::string& name) {
+        WriteNewGallerySettings(settings, name, Texts_.ActiveLanguageFile(), {Resources_, Home_});
+    });
     QTreeWidget* list = Galleries_->Projects;
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
         const auto selected = list->selectedItems();

@@ -69,6 +69,7 @@ TEST_F(CliTest, AGalleryIsMadeFromPhotosAndCreatedOnDisk) {
                   "\n");
     Ok({"add", id, Photo("Lighthouse.jpg", 200, 300)});
     Ok({"add", "Trip", "--at", "13", Photo("Beach.jpg", 100, 80)});
+    Ok({"set", "Trip", "Gallery", "Page style", "Classic"}); // its thumbnails and padding
     Ok({"set", "Trip", "Gallery", "Title1", "Summer \"2026\""});
     Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
 
@@ -128,7 +129,74 @@ TEST_F(CliTest, AGalleryDataFileBecomesAGallery) {
                                                  "\r\n");
     const std::string id = Line(Ok({"import", (dir / "Winter.gdf").string()}));
     EXPECT_EQ(Ok({"list"}), "Id\tName\tPictures\tPages\n" + id + "\tWinter\t1\t2\n");
-    EXPECT_NE(Ok({"show", id}).find("Title1=Erstes"), std::string::npos);
+    const std::string shown = Ok({"show", id});
+    EXPECT_NE(shown.find("Title1=Erstes"), std::string::npos);
+    // The file's settings, not a new gallery's: nothing is added to them.
+    for (const char* added : {"Page style", "Target directory", "Language 1", "Protocol"})
+        EXPECT_EQ(shown.find(added), std::string::npos) << added << "\n" << shown;
+}
+
+TEST_F(CliTest, ANewGalleryIsReadyToPublishInTheProgramsLanguage) {
+    const fs::path home = dir / "home";
+    const std::vector<std::string> withHome = {"/usr/bin/env", "HOME=" + home.string()};
+    const auto make = [&](const std::string& name) {
+        const Result made = Cli({"new", name}, "", withHome);
+        EXPECT_EQ(made.Status, 0) << made.Err;
+        return Ok({"show", name});
+    };
+    const auto holds = [](const std::string& shown, const std::string& line) {
+        return shown.find("\n" + line + "\n") != std::string::npos;
+    };
+
+    // No language chosen yet: English first.
+    std::string shown = make("Lake trip");
+    for (const std::string& line :
+         std::vector<std::string>{"Title1=Lake trip",
+                                  "Title2=Lake trip",
+                                  "Language 1=English",
+                                  "Language 2=Deutsch",
+                                  "Language Icon No. 1=1",
+                                  "Language Icon No. 2=3",
+                                  "Language word 1=Language",
+                                  "Page word 1=Pages",
+                                  "Close word 1=Close",
+                                  "Language word 2=Sprache",
+                                  "Page word 2=Seiten",
+                                  "Close word 2=Schließen",
+                                  "Use language=0",
+                                  "Target directory=" + (home / "Websites" / "Lake trip").string(),
+                                  "Max big width=1600",
+                                  "Max big height=1200",
+                                  "Max small width=400",
+                                  "Max small height=300",
+                                  "Page style=Modern",
+                                  "Protocol=FTPS"})
+        EXPECT_TRUE(holds(shown, line)) << line << "\n" << shown;
+
+    // The desktop program set to German: German first, the folder name made safe.
+    fixtures::WriteBytes(dir / "data" / "Picturon.ini", "[Language]\nFile=German.lng\n");
+    shown = make("../Reise/Rom");
+    for (const std::string& line : std::vector<std::string>{
+             "Language 1=Deutsch", "Language 2=English", "Language Icon No. 1=3",
+             "Language Icon No. 2=1", "Close word 1=Schließen", "Close word 2=Close",
+             "Target directory=" + (home / "Websites" / "-Reise-Rom").string()})
+        EXPECT_TRUE(holds(shown, line)) << line << "\n" << shown;
+
+    // The first create makes the folder and writes modern pages into it.
+    Ok({"add", "Lake trip", Photo("Harbour.jpg", 64, 48)});
+    EXPECT_EQ(Ok({"create", "Lake trip"}), (home / "Websites" / "Lake trip").string() + "\n");
+    EXPECT_TRUE(fs::is_regular_file(home / "Websites" / "Lake trip" / "gallery.css"));
+
+    // The site address: refused unless it is one, then shown and used.
+    const Result bad = Cli({"set", "Lake trip", "Gallery", "Site address", "example.org/trip"});
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_NE(bad.Err.find("Gallery \"Site address\" takes"), std::string::npos) << bad.Err;
+    Ok({"set", "Lake trip", "Gallery", "Site address", "https://example.org/trip/"});
+    EXPECT_TRUE(holds(Ok({"show", "Lake trip"}), "Site address=https://example.org/trip/"));
+    Ok({"create", "Lake trip"});
+    EXPECT_NE(fixtures::ReadBytes(home / "Websites" / "Lake trip" / "sitemap.xml")
+                  .find("<loc>https://example.org/trip/index.html</loc>"),
+              std::string::npos);
 }
 
 TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
@@ -139,6 +207,7 @@ TEST_F(CliTest, AnUploadSendsTheCreatedGalleryWithThePasswordFromTheKeyring) {
     Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
     Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
     Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "Protocol", "FTP"}); // the test server speaks plain FTP
     Ok({"set", "Trip", "FTP", "User", server.User});
     Ok({"set", "Trip", "FTP", "Password", server.Password});
     Ok({"create", "Trip"});
@@ -164,8 +233,10 @@ TEST_F(CliTest, PublishCreatesThenSendsWhatChangedAndEndsWithWhatItDid) {
     FtpServer server(dir / "server", "me", "s3cret");
     Ok({"new", "Trip"});
     Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48), Photo("Dune.jpg", 48, 64)});
+    Ok({"set", "Trip", "Gallery", "Page style", "Classic"}); // the files counted below
     Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
     Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "Protocol", "FTP"}); // the test server speaks plain FTP
     Ok({"set", "Trip", "FTP", "User", server.User});
     const auto publish = [&](std::vector<std::string> more = {}) {
         more.insert(more.begin(), {"publish", "Trip", "--password-stdin"});
@@ -175,8 +246,9 @@ TEST_F(CliTest, PublishCreatesThenSendsWhatChangedAndEndsWithWhatItDid) {
         return out.substr(out.rfind('\n', out.size() - 2) + 1);
     };
 
-    // Two pages (one per language), two pictures and the files that go with them.
-    EXPECT_EQ(publish(), "2 pages and 2 pictures made, 9 files sent\n");
+    // Two pages (one per language), two pictures and the files that go with them, the
+    // flags of a new gallery's languages among them.
+    EXPECT_EQ(publish(), "2 pages and 2 pictures made, 11 files sent\n");
     EXPECT_TRUE(fs::exists(dir / "server/index2.html"));
     EXPECT_EQ(fixtures::ReadBytes(dir / "server/page1/Image2.jpg"),
               fixtures::ReadBytes(dir / "site/page1/Image2.jpg"));
@@ -189,7 +261,7 @@ TEST_F(CliTest, PublishCreatesThenSendsWhatChangedAndEndsWithWhatItDid) {
     EXPECT_NE(fixtures::ReadBytes(dir / "server/index.html").find("Old harbour"),
               std::string::npos);
 
-    EXPECT_EQ(publish({"--all"}), "0 pages and 2 pictures made, 9 files sent\n");
+    EXPECT_EQ(publish({"--all"}), "0 pages and 2 pictures made, 11 files sent\n");
 
     // A create that fails sends nothing and fails the command.
     Ok({"set", "Trip", "Pic1", "Title1", "Never sent"});
@@ -257,6 +329,7 @@ TEST_F(CliTest, AKeyringNobodyAnswersIsGivenUpWithAClearMessage) {
     Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
     Ok({"set", "Trip", "Gallery", "Target directory", (dir / "site").string()});
     Ok({"set", "Trip", "FTP", "Server", server.Address()});
+    Ok({"set", "Trip", "FTP", "Protocol", "FTP"}); // the test server speaks plain FTP
     Ok({"set", "Trip", "FTP", "User", server.User});
     Ok({"create", "Trip"});
     const Result upload = Cli({"upload", "Trip"}, "", waitOneSecond);
@@ -373,6 +446,7 @@ TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
     Ok({"new", "Twin"});
     Ok({"new", "Twin"});
     Ok({"add", "Trip", Photo("Harbour.jpg", 64, 48)});
+    Ok({"set", "Trip", "Gallery", "Target directory", ""}); // a new gallery has one
     fixtures::WriteBytes(dir / "broken.jpg", "\xFF\xD8 not really");
     fixtures::WriteBytes(dir / "notes.txt", "text");
     const std::string before = Ok({"show", "Trip"}) + Ok({"list"});

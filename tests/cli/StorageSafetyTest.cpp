@@ -296,7 +296,7 @@ TEST_F(StorageSafetyTest, HostileNamesAndValuesChangeOnlyWhatTheyName) {
         const StoredGallery gallery = Stored(id);
         EXPECT_EQ(gallery.Settings.ReadString("FTP", "Server", ""), "");
         EXPECT_EQ(gallery.Settings.ReadString("Pic1", "Title1", ""), "x [FTP] Server=evil.example");
-        EXPECT_EQ(gallery.Settings.ReadString("Gallery", "Title2", ""), "");
+        EXPECT_EQ(gallery.Settings.ReadString("Gallery", "Title2", ""), name); // as new made it
 
         // The JSON forms are valid for any text: a real parser reads them.
         for (const std::vector<std::string>& args :
@@ -337,7 +337,8 @@ TEST_F(StorageSafetyTest, HostileIdsInADatabaseFileReachOnlyTheirOwnRows) {
         Ok({"delete", id});
         EXPECT_FALSE(Stored(id).Exists);
         EXPECT_EQ(Stored(bystander).PictureBytes.size(), 1u);
-        EXPECT_EQ(Stored(bystander).Settings.ReadString("Gallery", "Title1", ""), "");
+        // The title new gave it, never the one set for another Id.
+        EXPECT_EQ(Stored(bystander).Settings.ReadString("Gallery", "Title1", ""), "Bystander");
     }
     ExpectSound();
 }
@@ -611,6 +612,7 @@ TEST_F(StorageSafetyTest, AKilledOrCutOffUploadIsCompletedByTheNextRun) {
     Ok({"set", id, "Gallery", "Target directory", site.string()});
     Ok({"create", id});
     Ok({"set", id, "FTP", "Server", server->Address()});
+    Ok({"set", id, "FTP", "Protocol", "FTP"}); // the test server speaks plain FTP
     Ok({"set", id, "FTP", "User", server->User});
     Ok({"set", id, "FTP", "Password", server->Password});
 

@@ -83,6 +83,25 @@ TEST_F(GalleryProjectsTest, CancellingTheNameKeepsTheOpenGallery) {
     EXPECT_EQ(state.Store().SelectGalleries().size(), 1u);
 }
 
+TEST_F(GalleryProjectsTest, ANewGalleryStartsWithItsDefaultsStoredAtOnce) {
+    projects.SetNewGallerySettings([](TMegaIni& settings, const std::string& name) {
+        settings.WriteString("Gallery", "Title1", name);
+    });
+    state.GalleryIni.WriteString("Pic1", "Title1", "from the gallery open before");
+    const std::string id = NewGallery("Lake");
+    EXPECT_EQ(state.GalleryIni.ReadString("Gallery", "Title1", ""), "Lake");
+    EXPECT_EQ(state.GalleryIni.ReadString("Pic1", "Title1", ""), "");
+    // Stored before anything else happens: a crash now still leaves them with the gallery.
+    EXPECT_EQ(state.Store().LoadGallerySettings(id), state.GalleryIni.SaveToString());
+    // Later saves merge with them as with any stored settings.
+    state.GalleryIni.WriteString("Gallery", "Title2", "See");
+    projects.SaveGallerySettings();
+    TMegaIni stored;
+    stored.LoadFromStream(*state.Store().LoadGallerySettings(id));
+    EXPECT_EQ(stored.ReadString("Gallery", "Title1", ""), "Lake");
+    EXPECT_EQ(stored.ReadString("Gallery", "Title2", ""), "See");
+}
+
 TEST_F(GalleryProjectsTest, AFailedInsertLeavesTheOpenGalleryOpen) {
     const std::string id = NewGallery("First");
     prompter.inputAnswers = {"Same millisecond"};

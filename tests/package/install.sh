@@ -40,6 +40,7 @@ cli() { "$prefix/bin/picturon-cli" --data-dir "$work/data" "$@"; }
 cli --version | grep -q "^picturon-cli [0-9]" || fail "no version"
 cli new Installed > /dev/null
 cli add Installed "$prefix/share/icons/hicolor/256x256/apps/de.morbel.Picturon.png" > /dev/null
+cli set Installed Gallery "Page style" Classic # the pages that draw graphic frames
 cli set Installed Gallery "Picture frame" 1
 cli set Installed Gallery "Frame name" Gold
 cli create Installed --out "$work/site" > /dev/null 2>&1 || fail "create failed"

@@ -3,6 +3,7 @@
 #include "MainWindowHarness.h"
 #include "MegaIni.h"
 #include "MessageDialogs.h"
+#include "NewGalleryDefaults.h"
 #include "PageColors.h"
 #include "PageStyles.h"
 #include "SecretServicePasswordStore.h"
@@ -168,6 +169,7 @@ protected:
                             const char* remote) {
         SettingsPages& p = dialog.Pages();
         dialog.MenuButton(5)->click();
+        p.Protocol->button(0)->click(); // the test server speaks plain FTP
         p.FtpServer->setText(QString::fromStdString(server.Address()));
         p.FtpUser->setText(QString::fromStdString(server.User));
         p.FtpPassword->setText(QString::fromStdString(server.Password));
@@ -231,7 +233,9 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
         EXPECT_GE(d.width(), 462);
         EXPECT_GE(d.height(), 442);
         EXPECT_EQ(p.LangIcon[0]->count(), 104);
-        EXPECT_FALSE(p.CreateStart->isEnabled()); // no target folder yet
+        EXPECT_TRUE(p.CreateStart->isEnabled()); // a new gallery has a folder of its own
+        p.LocalDirectory->clear();
+        EXPECT_FALSE(p.CreateStart->isEnabled()); // no target folder
         EXPECT_FALSE(p.FtpStart->isEnabled());    // nothing created in this opening
         ScreenshotPages(d, "english");
         p.Title[0]->setText("At the lake");
@@ -383,6 +387,43 @@ TEST_F(SettingsDialogTest, TheColorsPageShowsWhatEachColorColorsAndHowWellItsTex
     for (std::size_t i = 0; i < std::size(keys); ++i)
         EXPECT_EQ(stored.ReadInteger("Gallery", keys[i], 0), ColorPresets()[dark].Colors[i])
             << keys[i];
+}
+
+TEST_F(SettingsDialogTest, ANewGalleryOpensReadyInTheWindowsLanguageWithItsSiteAddress) {
+    const struct {
+        const char* Script; // the language the window speaks when New is clicked
+        const char* Gallery;
+        QString Name1, Name2, Close1;
+        int Flag1;
+    } cases[] = {{"English.lng", "Lake trip", "English", "Deutsch", "Close", 1},
+                 {"German.lng", "Seen/Reise", "Deutsch", "English", "Schließen", 3}};
+    OpenGallery();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Script);
+        window->Run().LanguageClick(c.Script);
+        TypeIntoNextInput(c.Gallery);
+        window->Galleries().NewGallery->click();
+        fixtures::WritePhoto((dir / "Harbour.jpg").string(), 40, 30);
+        window->PictureEditor().OpenPictureFiles({dir / "Harbour.jpg"});
+        InDialog([&](GallerySettingsDialog& d) {
+            SettingsPages& p = d.Pages();
+            EXPECT_EQ(p.LanguageName[0]->text(), c.Name1);
+            EXPECT_EQ(p.LanguageName[1]->text(), c.Name2);
+            EXPECT_EQ(p.CloseWord[0]->text(), c.Close1);
+            EXPECT_EQ(p.LangIcon[0]->currentIndex(), c.Flag1);
+            EXPECT_EQ(p.Title[0]->text(), c.Gallery);
+            EXPECT_EQ(p.PageStyle->checkedId(), 1);
+            EXPECT_EQ(p.BigWidth->text() + "x" + p.BigHeight->text(), "1600x1200");
+            EXPECT_EQ(p.Protocol->checkedId(), 1); // FTPS
+            EXPECT_EQ(p.LocalDirectory->text().toStdString(),
+                      (dir / "home" / "Websites" / SafeFolderName(c.Gallery)).string());
+            d.MenuButton(3)->click();
+            EXPECT_TRUE(p.SiteAddress->isVisible());
+            EXPECT_TRUE(p.SiteAddress->text().isEmpty());
+            p.SiteAddress->setText("https://example.org/lake/");
+        });
+        EXPECT_EQ(Stored().ReadString("Gallery", "Site address", ""), "https://example.org/lake/");
+    }
 }
 
 TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {

@@ -284,6 +284,7 @@ GallerySettingsDialog::Bindings GallerySettingsDialog::Bound() const {
          {p.BigHeight, text("Gallery", "Max big height")},
          {p.OutputQuality, text("Gallery", "Output quality")},
          {p.LocalDirectory, text("Gallery", "Target directory")},
+         {p.SiteAddress, text("Gallery", "Site address")},
          {p.FtpServer, text("FTP", "Server")},
          {p.FtpUser, text("FTP", "User")},
          {p.FtpPassword, text("FTP", "Password")},

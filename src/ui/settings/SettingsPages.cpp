@@ -311,7 +311,17 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     for (const PageStyleEntry& row : PageStyles())
         styles.push_back(row.Name);
     PageStyle = b.Radios("rbxPageStyle", "Page style", styles, &style);
-    Column(page, {sizes, options, style});
+    // Optional: where the gallery will be found, for links that leave the site.
+    QGroupBox* site = b.Group("gbxSiteAddress", "Site address");
+    Builder a = b.In(site);
+    auto* siteGrid = new QGridLayout(site);
+    SiteAddress = a.Edit("edtSiteAddress");
+    SiteAddress->setPlaceholderText("https://example.org/gallery/");
+    SiteAddress->setToolTip("Optional: the address the gallery is published at. Shared links, "
+                            "language links and sitemap.xml then use full addresses.");
+    siteGrid->addWidget(a.LabelFor("lblSiteAddress", "Address (optional)", SiteAddress), 0, 0);
+    siteGrid->addWidget(SiteAddress, 0, 1);
+    Column(page, {sizes, options, style, site});
 
     // Create
     page = Panels[4] = Page(stack, controls, "pnlCreate");

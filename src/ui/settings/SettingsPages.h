@@ -63,6 +63,7 @@ struct SettingsPages {
     QCheckBox *CenterAlign, *Maximized;
     QCheckBox* PhotoDetails; // modern pages: camera, lens, exposure, day
     QButtonGroup* PageStyle; // classic or modern pages
+    QLineEdit* SiteAddress;  // optional: pages and sitemap link absolutely
 
     QLineEdit* LocalDirectory;
     QToolButton* ChooseLocalDirectory;
