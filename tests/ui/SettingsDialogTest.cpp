@@ -633,7 +633,10 @@ void SettingsDialogTest::ChooseLanguagesAndFindFlags(const TranslationsPageWords
         ASSERT_EQ(choice->count(), 3);
         EXPECT_EQ(choice->itemText(0), "English");
         EXPECT_EQ(choice->itemText(1), "Deutsch");
-        EXPECT_EQ(choice->currentText(), words.Other); // a new gallery's languages are unnamed
+        // A new gallery's languages are the shipped ones, and the list shows them.
+        EXPECT_EQ(choice->currentText(), p.LanguageName[1]->text());
+        const QString firstLanguage = p.LanguageName[0]->text();
+        EXPECT_FALSE(firstLanguage.isEmpty());
 
         // The second language is German, and the user makes it Swiss German.
         d.findChild<QTabWidget*>("pgcTexts")->setCurrentIndex(1);
@@ -644,7 +647,7 @@ void SettingsDialogTest::ChooseLanguagesAndFindFlags(const TranslationsPageWords
         EXPECT_EQ(p.LangWord[1]->text(), "Sprache");
         EXPECT_EQ(p.PageWord[1]->text(), "Seiten");
         EXPECT_EQ(p.CloseWord[1]->text(), "Schließen");
-        EXPECT_EQ(p.LanguageName[0]->text(), ""); // the other tab stays as it was
+        EXPECT_EQ(p.LanguageName[0]->text(), firstLanguage); // the other tab stays as it was
         p.LanguageName[1]->selectAll();
         QTest::keyClicks(p.LanguageName[1], "Schweizerdeutsch");
         EXPECT_EQ(choice->currentText(), words.Other);
