@@ -406,6 +406,13 @@ void GalleryDialog::UpdateButtons() {
         b.PublishHint = !idle             ? busy
                         : Target_.empty() ? noTarget
                                           : Message("Set the server on the FTP page first.");
+    if (!b.CreateCancel)
+        b.CreateCancelHint = Message("Cancel stops a create while one runs; none runs now.");
+    if (!b.FtpCancel)
+        b.FtpCancelHint = Message("Cancel stops an upload, a publish or a connection test while "
+                                  "one runs; none runs now.");
+    if (!b.Back)
+        b.BackHint = busy;
     S_.View.SetButtons(b);
 }
 

@@ -27,6 +27,7 @@ struct GalleryDialogButtons {
     bool Publish = false; // its Cancel is the FTP page's
     // Why a button cannot be pressed, shown as its hint; empty while it can.
     std::string CreateStartHint, FtpStartHint, PublishHint, FtpTestHint;
+    std::string CreateCancelHint, FtpCancelHint, BackHint;
     friend bool operator==(const GalleryDialogButtons&, const GalleryDialogButtons&) = default;
 };
 

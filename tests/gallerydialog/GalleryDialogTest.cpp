@@ -542,6 +542,11 @@ TEST_F(GalleryDialogTest, StartAndPublishAreEnabledByWhatTheFieldsAndTheFolderHo
             EXPECT_EQ(view.Buttons.FtpStartHint, c.FtpStartHint);
             EXPECT_EQ(view.Buttons.PublishHint, c.PublishHint);
             EXPECT_EQ(view.Buttons.CreateStartHint, c.Target.empty() ? chooseTarget : "");
+            // Nothing runs: the Cancel buttons say what they would stop.
+            EXPECT_EQ(view.Buttons.CreateCancelHint,
+                      "Cancel stops a create while one runs; none runs now.");
+            EXPECT_FALSE(view.Buttons.FtpCancelHint.empty());
+            EXPECT_EQ(view.Buttons.BackHint, "");
             dialog.TargetChanged("");
             dialog.ServerChanged("");
             dialog.TargetChanged(c.Target);
@@ -553,6 +558,8 @@ TEST_F(GalleryDialogTest, StartAndPublishAreEnabledByWhatTheFieldsAndTheFolderHo
     rules->CreateStartClick();
     EXPECT_EQ(view.Buttons.PublishHint, "Wait until the work under way has ended.");
     EXPECT_EQ(view.Buttons.FtpStartHint, "Wait until the work under way has ended.");
+    EXPECT_EQ(view.Buttons.BackHint, "Wait until the work under way has ended.");
+    EXPECT_EQ(view.Buttons.CreateCancelHint, "");
 }
 
 class PublishTest : public GalleryDialogTest {

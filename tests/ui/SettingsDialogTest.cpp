@@ -585,13 +585,17 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
             if (captioned) {
                 EXPECT_TRUE(script.Value("frmGallery", name + ".Caption")) << name;
             }
-            // Start and Publish say why they are disabled, in messages of their own.
+            // The buttons that say why they are disabled do so in messages of their own.
             const bool saysWhy = widget == p.CreateStart || widget == p.FtpStart ||
-                                 widget == p.Publish || widget == p.FtpTest;
+                                 widget == p.Publish || widget == p.FtpTest ||
+                                 widget == p.CreateCancel || widget == p.FtpCancel ||
+                                 widget == d.BackButton();
             if (!widget->toolTip().isEmpty() && !saysWhy) {
                 EXPECT_TRUE(script.Value("frmGallery", name + ".Hint")) << name;
             }
         }
+        EXPECT_EQ(p.CreateCancel->toolTip(),
+                  "Abbrechen hält ein laufendes Erstellen an; gerade läuft keines.");
         // The words' captions of language 2 are those of language 1.
         EXPECT_EQ(d.findChild<QLabel*>("lblCloseWord2")->text(), "Schließen");
         EXPECT_EQ(p.ColorRoles[0]->text(), "Titelleiste");

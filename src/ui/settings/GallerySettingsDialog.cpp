@@ -454,6 +454,9 @@ void GallerySettingsDialog::SetButtons(const GalleryDialogButtons& b) {
     p.CreateStart->setToolTip(Q(b.CreateStartHint));
     p.FtpStart->setToolTip(Q(b.FtpStartHint));
     p.Publish->setToolTip(Q(b.PublishHint));
+    p.CreateCancel->setToolTip(Q(b.CreateCancelHint));
+    p.FtpCancel->setToolTip(Q(b.FtpCancelHint));
+    Back_->setToolTip(Q(b.BackHint));
 }
 
 void GallerySettingsDialog::SetCreateProgress(int percent) {
