@@ -59,6 +59,23 @@ private:
     const ControlRegistry& Controls_;
 };
 
+// The menu button that opens the page (Galleries, Editor, Options, Help, About).
+std::size_t MenuIndex(Page page) {
+    switch (page) {
+    case Page::Projects:
+        return 0;
+    case Page::MainGallery:
+        return 1;
+    case Page::Options:
+        return 2;
+    case Page::Help:
+        return 3;
+    case Page::About:
+        return 4;
+    }
+    return 0;
+}
+
 QColor ScreenColor(std::int32_t color) {
     const Rgb rgb = ResolveColor(color);
     return QColor(rgb.R, rgb.G, rgb.B);
@@ -265,14 +282,9 @@ void MainWindow::RestyleWindow() {
 }
 
 void MainWindow::MarkMenuButton() {
-    const int shown = CurrentPage_ == Page::Projects      ? 0
-                      : CurrentPage_ == Page::MainGallery ? 1
-                      : CurrentPage_ == Page::Options     ? 2
-                      : CurrentPage_ == Page::Help        ? 3
-                                                          : 4;
-    for (int i = 0; i < 6; ++i)
-        MenuButtons_[static_cast<std::size_t>(i)]->setChecked(
-            MenuButtons_[static_cast<std::size_t>(i)]->isCheckable() && i == shown);
+    const std::size_t shown = MenuIndex(CurrentPage_);
+    for (std::size_t i = 0; i < MenuButtons_.size(); ++i)
+        MenuButtons_[i]->setChecked(MenuButtons_[i]->isCheckable() && i == shown);
 }
 
 bool MainWindow::Start() {
@@ -350,11 +362,7 @@ void MainWindow::ApplyLanguage(const std::filesystem::path& donationFile) {
     if (CurrentPage_ == Page::MainGallery) {
         Guard([&] { Run_->Projects().EditorAction(); });
     } else {
-        const int menu = CurrentPage_ == Page::Projects  ? 0
-                         : CurrentPage_ == Page::Options ? 2
-                         : CurrentPage_ == Page::Help    ? 3
-                                                         : 4;
-        Title_->setText(WithoutMnemonic(MenuButtons_[static_cast<std::size_t>(menu)]->text()));
+        Title_->setText(WithoutMnemonic(MenuButtons_[MenuIndex(CurrentPage_)]->text()));
     }
 }
 
@@ -440,8 +448,7 @@ void MainWindow::ShowPage(Page page) {
         PagePanel(each)->setVisible(each == page);
     // The pages of no gallery are titled by their menu button.
     if (page == Page::Options || page == Page::Help || page == Page::About) {
-        const int menu = page == Page::Options ? 2 : page == Page::Help ? 3 : 4;
-        Title_->setText(WithoutMnemonic(MenuButtons_[static_cast<std::size_t>(menu)]->text()));
+        Title_->setText(WithoutMnemonic(MenuButtons_[MenuIndex(page)]->text()));
     }
     MarkMenuButton();
     // The page gets its size now: what is shown on it next is fitted to that size.
