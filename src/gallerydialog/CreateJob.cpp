@@ -40,7 +40,7 @@ std::vector<std::string> CreateJob::Notes(const Translator& texts) const {
         notes.push_back(texts.LangText("Messages", "Some pictures were left out:") + leftOut);
     std::string remarks;
     for (const auto& line : Warnings_)
-        remarks.append("\n").append(line);
+        remarks.append("\n").append(texts.TranslateMessage(line));
     if (!remarks.empty())
         notes.push_back(texts.LangText("Messages", "The pages were written with these remarks:") +
                         remarks);

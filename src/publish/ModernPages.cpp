@@ -60,7 +60,7 @@ ModernPages::ModernPages(Parts parts)
 
 void ModernPages::CheckColors() {
     const GallerySettings& s = In_.Settings;
-    // Named as the Colours page names them, so the remark says what to change.
+    // Named as the Colors page names them, so the remark says what to change.
     const struct {
         const char* Name;
         std::int32_t Value;
@@ -72,13 +72,13 @@ void ModernPages::CheckColors() {
         const Rgb rgb = ResolveColor(color.Value);
         const double contrast = ContrastRatio(rgb, Rgb{0, 0, 0});
         if (contrast < ReadableContrast)
-            Warnings_.push_back(std::string("The colour ") + CssColor(rgb) + " of \"" + color.Name +
-                                "\" on the Colours page is too dark for black text (contrast " +
+            Warnings_.push_back(std::string("The color ") + CssColor(rgb) + " of \"" + color.Name +
+                                "\" on the Colors page is too dark for black text (contrast " +
                                 Ratio(contrast) + ", " + Ratio(ReadableContrast) +
                                 " needed to read it well): the modern pages show white text on "
                                 "it (contrast " +
                                 Ratio(ContrastRatio(rgb, TextColorOn(rgb))) +
-                                "). Choose a lighter colour there for black text.");
+                                "). Choose a lighter color there for black text.");
     }
 }
 

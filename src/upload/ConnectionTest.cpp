@@ -91,9 +91,12 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
         result.HostKeyChanged = e.HostKeyChanged;
         return result;
     } catch (const std::exception& e) {
+        // The reason alone: the line names the server already.
+        const auto* failed = dynamic_cast<const ETransferFailed*>(&e);
         result.Found = Outcome::Failed;
         result.Line = Filled(text("Could not connect to %s and log in: %s"),
-                             {server, texts.TranslateMessage(Masked(e.what(), request.Password))});
+                             {server, texts.TranslateMessage(Masked(
+                                          failed ? failed->Reason : e.what(), request.Password))});
         return result;
     }
 
@@ -126,12 +129,11 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
         client.Delete(probe);
     } catch (const ETransferCancelled&) {
         stopped = true;
-    } catch (const std::exception& e) {
+    } catch (const ETransferFailed& e) {
         // The server's reason, without the test file's name.
-        std::string reason = Masked(e.what(), request.Password);
-        if (const auto colon = reason.find(": "); colon != std::string::npos)
-            reason.erase(0, colon + 2);
-        problem = texts.TranslateMessage(reason);
+        problem = texts.TranslateMessage(Masked(e.Reason, request.Password));
+    } catch (const std::exception& e) {
+        problem = texts.TranslateMessage(Masked(e.what(), request.Password));
     }
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
         try {
@@ -149,9 +151,7 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
         TrustPhrase(request.Trust, texts) + "; ";
     if (!problem.empty()) {
         result.Found = Outcome::NotWritable;
-        result.Line = connected + Filled(text("%s cannot be written (%s). Choose a remote folder "
-                                              "this user may write to."),
-                                         {target, problem});
+        result.Line = connected + Filled(text("%s cannot be written: %s"), {target, problem});
         return result;
     }
     result.Found = Outcome::Ready;

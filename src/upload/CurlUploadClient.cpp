@@ -4,6 +4,7 @@
 #include "CurlLibrary.h"
 #include "Errors.h"
 #include "Fingerprint.h"
+#include "TransferReason.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -256,19 +257,19 @@ int CurlUploadClient::Perform(const std::string& what, std::initializer_list<int
     if (result == CURLE_OK ||
         std::find(tolerated.begin(), tolerated.end(), result) != tolerated.end())
         return result;
-    const std::string message =
-        what + ": " + (Handle_->Error[0] ? Handle_->Error : curl_easy_strerror(result));
     if (result == CURLE_ABORTED_BY_CALLBACK) {
         Handle_->Broken = true;
         throw ETransferCancelled(what + ": cancelled");
     }
+    const std::string reason =
+        TransferReason(result, Handle_->Error[0] ? Handle_->Error : curl_easy_strerror(result));
     if (result == CURLE_USE_SSL_FAILED)
-        throw ENoTls(message);
+        throw ENoTls(what, reason);
     if (LosesConnection(result)) {
         Handle_->Broken = true;
-        throw EConnectionLost(message);
+        throw EConnectionLost(what, reason);
     }
-    throw Error(message);
+    throw ETransferFailed(what, reason);
 }
 
 void CurlUploadClient::CheckIdentity(const std::string& host) const {

@@ -96,6 +96,15 @@ bool Pause(std::chrono::milliseconds pause, const std::function<bool()>& cancell
     return !cancelled();
 }
 
+// A log line of a failure with its reason: the server's or the connection's, without the
+// temporary name the request was made under.
+std::string WithReason(std::string line, const std::exception& e, const Translator& texts) {
+    const auto* failed = dynamic_cast<const ETransferFailed*>(&e);
+    if (!line.empty() && line.back() == '.')
+        line.pop_back();
+    return line + ": " + texts.TranslateMessage(failed ? failed->Reason : e.what());
+}
+
 std::string FilledIn(std::string text, std::initializer_list<int> values) {
     for (const int value : values)
         if (const auto at = text.find("%d"); at != std::string::npos)
@@ -271,16 +280,15 @@ UploadReport UploadGallery(UploadClient& client, const fs::path& localFolder,
             if (report.Cancelled)
                 break;
             report.ConnectionLost = true;
-            report.Log.push_back(lost.what()); // why: a time-out, a refused connection
-            report.Log.push_back(
-                folder
-                    ? texts.LangText("Messages", "ERROR! Directory could not be created.")
-                    : texts.LangText("Messages", "ERROR! Could not transfer file") + " " + shown);
-        } catch (const Error&) {
-            report.Log.push_back(
-                folder
-                    ? texts.LangText("Messages", "ERROR! Directory could not be created.")
-                    : texts.LangText("Messages", "ERROR! Could not transfer file") + " " + shown);
+            report.Log.push_back(WithReason(
+                folder ? texts.LangText("Messages", "ERROR! Directory could not be created.")
+                       : texts.LangText("Messages", "ERROR! Could not transfer file") + " " + shown,
+                lost, texts));
+        } catch (const Error& e) {
+            report.Log.push_back(WithReason(
+                folder ? texts.LangText("Messages", "ERROR! Directory could not be created.")
+                       : texts.LangText("Messages", "ERROR! Could not transfer file") + " " + shown,
+                e, texts));
             // What a full disk or a refused write left under the temporary name goes.
             if (!folder) {
                 try {
@@ -311,8 +319,9 @@ UploadReport UploadGallery(UploadClient& client, const fs::path& localFolder,
                 report.Cancelled = true;
             } catch (const Error& e) {
                 report.ConnectionLost = dynamic_cast<const EConnectionLost*>(&e) != nullptr;
-                report.Log.push_back(texts.LangText("Messages", "ERROR! Could not remove file") +
-                                     " " + shown);
+                report.Log.push_back(WithReason(
+                    texts.LangText("Messages", "ERROR! Could not remove file") + " " + shown, e,
+                    texts));
             }
         }
     }
@@ -328,8 +337,10 @@ UploadReport UploadGallery(UploadClient& client, const fs::path& localFolder,
             report.Cancelled = true;
         } catch (const Error& e) {
             report.ConnectionLost = dynamic_cast<const EConnectionLost*>(&e) != nullptr;
-            report.Log.push_back(texts.LangText("Messages", "ERROR! Could not transfer file") +
-                                 " " + JoinRemotePath(remoteDirectory, UploadManifestName));
+            report.Log.push_back(
+                WithReason(texts.LangText("Messages", "ERROR! Could not transfer file") + " " +
+                               JoinRemotePath(remoteDirectory, UploadManifestName),
+                           e, texts));
         }
     }
     if (n > 0 && (renewed || report.Sent > 0 || report.Removed > 0)) {

@@ -11,11 +11,20 @@
 
 namespace picturon {
 
+// A request the server or the connection failed: the message says what was being done
+// and why; Reason is the why alone, for a report that names the file in its own way.
+class ETransferFailed : public Error {
+public:
+    ETransferFailed(const std::string& action, std::string reason)
+        : Error(action + ": " + reason), Reason(std::move(reason)) {}
+    std::string Reason;
+};
+
 // The connection to the server broke down, timed out or stalled: files after this one
 // would fail the same way.
-class EConnectionLost : public Error {
+class EConnectionLost : public ETransferFailed {
 public:
-    using Error::Error;
+    using ETransferFailed::ETransferFailed;
 };
 
 // The user cancelled while a request was under way.
@@ -26,9 +35,9 @@ public:
 
 // FTP over TLS was asked for and the server offers no TLS: nothing was sent, the password
 // neither.
-class ENoTls : public Error {
+class ENoTls : public ETransferFailed {
 public:
-    using Error::Error;
+    using ETransferFailed::ETransferFailed;
 };
 
 // The server could not prove who it is: its certificate is not trusted (or not the one

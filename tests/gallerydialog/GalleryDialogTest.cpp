@@ -289,11 +289,29 @@ TEST_F(GalleryDialogTest, RemarksOnTheModernPagesAreShownApartFromLeftOutPicture
     dialog.CreateStartClick();
     view.RunJob();
     ASSERT_EQ(ask.asked.size(), 1u);
-    EXPECT_EQ(ask.asked[0].rfind("inform: The pages were written with these remarks:\nThe colour "
+    EXPECT_EQ(ask.asked[0].rfind("inform: The pages were written with these remarks:\nThe color "
                                  "#202020 of \"Title bar\"",
                                  0),
               0u)
         << ask.asked[0];
+
+    // In the other language, the remark's words and the names of the setting and page too.
+    texts.SetActiveLanguageFile(PICTURON_SOURCE_DIR "/resources/LScripts/German.lng");
+    view.Fields.Language1 = "Klingonisch";
+    dialog.CreateStartClick();
+    view.RunJob();
+    ASSERT_EQ(ask.asked.size(), 2u);
+    EXPECT_EQ(
+        ask.asked[1],
+        "inform: " + texts.LangText("Messages", "The pages were written with these remarks:") +
+            "\nDie Farbe #202020 von \"Titelleiste\" auf der Seite Farben ist zu dunkel für "
+            "schwarzen Text (Kontrast 1.3:1, 4.5:1 nötig, um ihn gut zu lesen): Die modernen "
+            "Seiten zeigen darauf weißen Text (Kontrast 16.3:1). Wählen Sie dort eine hellere "
+            "Farbe für schwarzen Text."
+            "\nDie modernen Seiten der Sprache 1 können Browsern und Bildschirmlesern ihre "
+            "Sprache nicht nennen: \"Klingonisch\" ist kein Sprachname, den Picturon kennt. "
+            "Geben Sie ihren Namen oder Code (etwa \"Deutsch\" oder \"de\") als \"Name der "
+            "Sprache\" der Sprache 1 auf der Seite Übersetzungen ein.");
 }
 
 TEST_F(GalleryDialogTest, AFailedRunLeavesTheUploadAsItWasAndACancelledOneSaysSo) {

@@ -151,7 +151,7 @@ TEST_F(ModernPagesTest, ColoursHardToReadAndUnknownLanguagesAreReported) {
     const auto& warnings = run.Warnings();
     ASSERT_EQ(warnings.size(), 2u);
     // Each remark names the setting to change and where it is.
-    EXPECT_TRUE(Holds(warnings[0], "colour #202020 of \"Title bar\" on the Colours page"))
+    EXPECT_TRUE(Holds(warnings[0], "color #202020 of \"Title bar\" on the Colors page"))
         << warnings[0];
     EXPECT_TRUE(Holds(warnings[0], "white text")) << warnings[0];
     EXPECT_TRUE(Holds(warnings[1], "\"Klingon\"")) << warnings[1];

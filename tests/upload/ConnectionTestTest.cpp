@@ -68,7 +68,7 @@ TEST(ConnectionTestTest, FtpsOnVsftpdSaysWhatItFoundAndLeavesNothingBehind) {
         {"/www", certificates.Fingerprint, Outcome::Ready,
          connected + "the certificate is the one accepted for this gallery; /www can be written."},
         {"/", "", Outcome::NotWritable,
-         connected + "the certificate is trusted; / cannot be written ("},
+         connected + "the certificate is trusted; / cannot be written: "},
     };
     for (const Case& c : cases) {
         const auto result = test(c.remote, c.pin);
@@ -97,8 +97,9 @@ TEST(ConnectionTestTest, FtpsOnVsftpdSaysWhatItFoundAndLeavesNothingBehind) {
     stranger.Password = "pass-w0rd";
     const auto refused = TestConnection(stranger, client, Translator{}, {});
     EXPECT_EQ(refused.Found, Outcome::Failed);
-    EXPECT_TRUE(
-        refused.Line.starts_with("Could not connect to " + server.Address() + " and log in: "))
+    EXPECT_TRUE(refused.Line.starts_with("Could not connect to " + server.Address() +
+                                         " and log in: the server refused the user name or the "
+                                         "password. Check both on the FTP page ("))
         << refused.Line;
     EXPECT_EQ(refused.Line.find('\n'), std::string::npos);
 }

@@ -173,6 +173,11 @@ TEST_F(FtpUploadTest, AStalledServerIsAConnectionLostAndTheRestIsNotTried) {
                                   " files sent; connection lost");
     EXPECT_EQ(report.Log.back(), report.Summary);
     EXPECT_EQ(report.Log[report.Log.size() - 2].rfind("ERROR! ", 0), 0u);
+    // Why, in words, and under the file's own name rather than the one it was sent as.
+    EXPECT_NE(report.Log[report.Log.size() - 2].find("the server did not answer in time"),
+              std::string::npos)
+        << report.Log[report.Log.size() - 2];
+    EXPECT_EQ(report.Log[report.Log.size() - 2].find(".picturon-part"), std::string::npos);
     EXPECT_NE(report.Log[report.Log.size() - 3].find("bgPic.jpg"), std::string::npos);
     // Nothing was tried after the stalled entry.
     const auto tried = std::count_if(report.Log.begin(), report.Log.end(), [](const auto& line) {
@@ -285,13 +290,16 @@ TEST_F(FtpUploadTest, AFileGoneIsAnErrorLineAndAServerGoneEndsTheUpload) {
         std::count_if(report.Log.begin(), report.Log.end(),
                       [](const std::string& line) { return line.starts_with("ERROR!"); });
     EXPECT_EQ(errors, 2); // the vanished file and the last entry
-    EXPECT_NE(std::find(report.Log.begin(), report.Log.end(),
-                        "ERROR! Could not transfer file " + vanished),
-              report.Log.end());
+    EXPECT_EQ(std::count_if(report.Log.begin(), report.Log.end(),
+                            [&](const std::string& line) {
+                                return line.starts_with("ERROR! Could not transfer file " +
+                                                        vanished + ": Cannot open file");
+                            }),
+              1);
     EXPECT_TRUE(report.ConnectionLost);
     EXPECT_EQ(report.Log.back(), std::to_string(report.Files - 2) + " of " +
                                      std::to_string(report.Files) + " files sent; connection lost");
-    EXPECT_EQ(report.Log.size(), 1 + entries.size() + 2 + 1 + 1); // and why it was lost
+    EXPECT_EQ(report.Log.size(), 1 + entries.size() + 2 + 1);
 }
 
 TEST_F(FtpUploadTest, StartConnectsUploadsAndSavesTheLogOrTellsTheConnectionFailed) {

@@ -399,8 +399,11 @@ TEST(IncrementalUploadTest, ARefusedWriteNamesTheFileAndTheRestArrives) {
     EXPECT_EQ(report.Log.back(), "*** Transfer completed. ***");
     for (const auto& [file, bytes] : created.Files()) {
         const bool refused = file.starts_with("page2/");
-        EXPECT_EQ(std::count(report.Log.begin(), report.Log.end(),
-                             "ERROR! Could not transfer file " + file),
+        // Named by its own name, with the server's reason in plain words.
+        const std::string failed =
+            "ERROR! Could not transfer file " + file + ": the server did not take the file.";
+        EXPECT_EQ(std::count_if(report.Log.begin(), report.Log.end(),
+                                [&](const std::string& line) { return line.starts_with(failed); }),
                   refused ? 1 : 0)
             << file;
         EXPECT_EQ(fs::exists(dir / "server" / file), !refused) << file;
