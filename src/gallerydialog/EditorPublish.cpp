@@ -16,6 +16,10 @@ EditorPublish::EditorPublish(Services services, GalleryDialog::Folders folders)
                                                     fingerprint);
                     S_.Gallery.SaveGallerySettings();
                 },
+                [this] {
+                    S_.State.GalleryIni.WriteString("FTP", "Protocol", "FTP");
+                    S_.Gallery.SaveGallerySettings();
+                },
                 S_.OpenFile}) {}
 
 void EditorPublish::PublishClick(int pageCount) {

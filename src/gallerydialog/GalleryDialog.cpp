@@ -6,6 +6,7 @@
 #include "NumberFields.h"
 #include "OutputManifest.h"
 #include "PictureFile.h"
+#include "PlainFtpQuestion.h"
 #include "SystemColors.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ GalleryDialog::GalleryDialog(Services services, Folders folders, int pageCount)
           {S_.View, S_.Ask, S_.Texts, [this](int percent) { S_.View.SetUploadProgress(percent); },
            // What a run wrote may have made the target a site to upload from.
            [this] { TargetChanged(Target_); }, [this](const ServerTrust& pins) { Pins_ = pins; },
+           [this] { S_.View.ShowProtocol(UploadProtocolIndex("FTP")); },
            [this](const fs::path& file) { S_.View.OpenDocument(file); }}) {}
 
 void GalleryDialog::FormCreate() {
@@ -344,9 +346,7 @@ void GalleryDialog::TestFinished() {
 }
 
 bool GalleryDialog::SwitchedToPlainFtp(const std::string& problem) {
-    if (!S_.Ask.ConfirmDefaultNo(problem + "\n\n" +
-                                 Message("Use plain FTP for this gallery? Anyone on the way to "
-                                         "the server can then read the password and the files.")))
+    if (!AgreesToPlainFtp(problem, S_.Ask, S_.Texts))
         return false;
     S_.View.ShowProtocol(UploadProtocolIndex("FTP"));
     return true;

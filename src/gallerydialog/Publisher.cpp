@@ -1,6 +1,7 @@
 #include "Publisher.h"
 
 #include "FingerprintQuestion.h"
+#include "PlainFtpQuestion.h"
 #include "PublishSummary.h"
 
 namespace picturon {
@@ -45,6 +46,16 @@ void Publisher::Finished() {
         return;
     }
     const UploadResult& result = job->Upload().Result();
+    if (result.NoTls) {
+        if (!AgreesToPlainFtp(result.Problem, S_.Ask, S_.Texts))
+            return;
+        UploadRequest request = job->Upload().Request();
+        request.Trust.Protocol = FindUploadProtocol("FTP");
+        if (S_.PlainFtp)
+            S_.PlainFtp();
+        Run(std::make_shared<PublishJob>(*job, std::move(request), S_.Texts));
+        return;
+    }
     if (AcceptShownFingerprint(result, S_.Ask, S_.Texts)) {
         UploadRequest request = job->Upload().Request();
         AcceptFingerprint(request.Trust, result.UntrustedFingerprint);

@@ -12,7 +12,8 @@ namespace picturon {
 // "Publish" as the settings dialog and the editor page start it: the job off the interface
 // thread, then one message with what it did ("2 pages and 1 picture made, 3 files sent")
 // or what stopped it. A server that cannot prove who it is is asked about as the upload
-// asks, and once accepted the upload goes on without making the gallery again.
+// asks, and once accepted the upload goes on without making the gallery again; so does a
+// server without TLS once the user agrees to plain FTP.
 class Publisher {
 public:
     struct Services {
@@ -24,6 +25,8 @@ public:
         std::function<void()> Changed;
         // The user accepted the server's fingerprint: the gallery keeps it.
         std::function<void(const ServerTrust& pins)> Accepted;
+        // The user chose plain FTP for a server without TLS: the gallery keeps it.
+        std::function<void()> PlainFtp;
         std::function<void(const std::filesystem::path&)> OpenFile;
     };
 

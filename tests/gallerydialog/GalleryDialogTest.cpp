@@ -687,6 +687,27 @@ TEST_F(PublishTest, TheEditorPublishesTheStoredSettingsWithTheKeyringsPassword) 
                                                   std::to_string(Received()) + " files sent"});
     EXPECT_TRUE(fs::exists(dir / "server/index.html"));
 
+    // FTPS to a server without TLS: asked, as the settings dialog asks; once agreed the
+    // gallery keeps plain FTP and the upload goes on without making the pages again.
+    ask.asked.clear();
+    state.GalleryIni.WriteString("FTP", "Protocol", "FTPS");
+    state.GalleryIni.WriteString("Pic2", "Title2", "Zweites");
+    ask.confirmAnswers = {true};
+    publish.PublishClick(1);
+    ASSERT_TRUE(jobs.RunNext());
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_TRUE(
+        ask.asked[0].starts_with("confirm: " + server.Address() + " offers no encryption (TLS)"))
+        << ask.asked[0];
+    EXPECT_TRUE(ask.asked[0].ends_with("Use plain FTP for this gallery? Anyone on the way to the "
+                                       "server can then read the password and the files."));
+    EXPECT_EQ(state.GalleryIni.ReadString("FTP", "Protocol", ""), "FTP");
+    ASSERT_TRUE(jobs.RunNext());
+    EXPECT_FALSE(publish.Running());
+    ASSERT_EQ(ask.asked.size(), 2u);
+    EXPECT_TRUE(ask.asked[1].starts_with("inform: 1 page and ")) << ask.asked[1];
+    EXPECT_NE(fixtures::ReadBytes(dir / "server/index2.html").find("Zweites"), std::string::npos);
+
     // Without a server there is nothing to start: the user is told what to do.
     ask.asked.clear();
     state.GalleryIni.WriteString("FTP", "Server", "");
