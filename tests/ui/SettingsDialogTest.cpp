@@ -10,6 +10,7 @@
 #include "TestKeyring.h"
 #include "TranslationScript.h"
 #include "UploadProtocols.h"
+#include "common/DisabledHint.h"
 #include "settings/GallerySettingsDialog.h"
 #include "settings/PagePreview.h"
 
@@ -207,6 +208,8 @@ protected:
         }
         dialog.MenuButton(0)->click();
     }
+
+    void EveryDisabledButtonSaysWhy(const QString& waitWords);
 
     // What the Translations page shows of the flags and languages in the dialog's language.
     struct TranslationsPageWords {
@@ -698,6 +701,49 @@ void SettingsDialogTest::ChooseLanguagesAndFindFlags(const TranslationsPageWords
         EXPECT_EQ(d.Pages().LanguageChoice[0]->currentText(), "English");
         EXPECT_EQ(d.Pages().LanguageChoice[1]->currentText(), words.Other);
     });
+}
+
+// Every button the dialog shows disabled, on every page, says why in its hint and to a
+// screen reader: first in a new gallery (nothing created, no server), then while a
+// create runs.
+void SettingsDialogTest::EveryDisabledButtonSaysWhy(const QString& waitWords) {
+    const auto check = [](GallerySettingsDialog& d, const char* when) {
+        int disabled = 0;
+        for (int page = 0; page < 6; ++page) {
+            d.MenuButton(page)->click();
+            for (QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(&d) || button->isEnabled())
+                    continue;
+                ++disabled;
+                SCOPED_TRACE(std::string(when) + ", page " + std::to_string(page) + ": " +
+                             button->objectName().toStdString() + " \"" +
+                             button->text().toStdString() + "\"");
+                EXPECT_FALSE(button->accessibleDescription().isEmpty());
+                EXPECT_TRUE(HintShown(button).endsWith(button->accessibleDescription()));
+            }
+        }
+        EXPECT_GT(disabled, 0) << when;
+    };
+    InDialog([&](GallerySettingsDialog& d) {
+        check(d, "new gallery");
+        SettingsPages& p = d.Pages();
+        d.MenuButton(4)->click();
+        p.CreateStart->click(); // into the new gallery's own folder
+        ASSERT_FALSE(d.BackButton()->isEnabled());
+        EXPECT_TRUE(HintShown(d.BackButton()).endsWith(waitWords));
+        check(d, "while creating");
+        EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }));
+    });
+}
+
+TEST_F(SettingsDialogTest, EveryDisabledButtonSaysWhyInEnglish) {
+    OpenGallery("English");
+    EveryDisabledButtonSaysWhy("Wait until the work under way has ended.");
+}
+
+TEST_F(SettingsDialogTest, EveryDisabledButtonSaysWhyInGerman) {
+    OpenGallery("German");
+    EveryDisabledButtonSaysWhy("Bitte warten Sie, bis die laufende Arbeit beendet ist.");
 }
 
 TEST_F(SettingsDialogTest, ALanguageIsChosenFromAListAndAFlagFoundByTypingInEnglish) {

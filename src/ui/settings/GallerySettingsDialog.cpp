@@ -448,15 +448,20 @@ void GallerySettingsDialog::SetButtons(const GalleryDialogButtons& b) {
     p.FtpCancel->setEnabled(b.FtpCancel);
     p.Publish->setEnabled(b.Publish);
     p.FtpTest->setEnabled(b.FtpTest);
-    p.FtpTest->setToolTip(Q(b.FtpTestHint));
     Back_->setEnabled(b.Back);
-    // A disabled button says why; a disabled widget shows its hint all the same.
-    p.CreateStart->setToolTip(Q(b.CreateStartHint));
-    p.FtpStart->setToolTip(Q(b.FtpStartHint));
-    p.Publish->setToolTip(Q(b.PublishHint));
-    p.CreateCancel->setToolTip(Q(b.CreateCancelHint));
-    p.FtpCancel->setToolTip(Q(b.FtpCancelHint));
-    Back_->setToolTip(Q(b.BackHint));
+    // A disabled button says why, in its hint (a disabled widget shows it all the same)
+    // and to a screen reader.
+    const auto explain = [](QWidget* button, const std::string& why) {
+        button->setToolTip(Q(why));
+        button->setAccessibleDescription(button->isEnabled() ? QString() : Q(why));
+    };
+    explain(p.FtpTest, b.FtpTestHint);
+    explain(p.CreateStart, b.CreateStartHint);
+    explain(p.FtpStart, b.FtpStartHint);
+    explain(p.Publish, b.PublishHint);
+    explain(p.CreateCancel, b.CreateCancelHint);
+    explain(p.FtpCancel, b.FtpCancelHint);
+    explain(Back_, b.BackHint);
 }
 
 void GallerySettingsDialog::SetCreateProgress(int percent) {
