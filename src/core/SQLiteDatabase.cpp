@@ -68,21 +68,33 @@ TSQLiteTable::Value ReadValue(sqlite3_stmt* statement, int column, TSQLiteTable:
 }
 
 // What a result code says about the database file itself; null for other failures.
-const char* FileProblem(int primaryCode) {
+// What is wrong with the database file and what to do, for the faults of the file rather
+// than of a statement; nullptr for those.
+const char* FileProblem(int primaryCode, bool opening) {
     switch (primaryCode) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return "is damaged";
+        return opening ? "is damaged or is no gallery database"
+                       : "is damaged. Picturon offers to restore its last good backup at the "
+                         "next start";
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return "cannot be written";
-    case SQLITE_IOERR:
+        return "cannot be written. Check that you may write to the file and its folder";
     case SQLITE_FULL:
+        return "cannot be written: the disk is full. Make room on it and try again";
+    case SQLITE_IOERR:
+        return "cannot be read or written: the disk reported an error";
     case SQLITE_CANTOPEN:
-        return "cannot be read or written";
+        return "cannot be opened. Check that its folder exists and that you may read and write "
+               "there";
     default:
         return nullptr;
     }
+}
+
+// The file's fault in words, with the engine's own in brackets.
+std::string FileFault(const std::filesystem::path& path, const char* problem, const char* detail) {
+    return "The gallery database \"" + path.string() + "\" " + problem + " (" + detail + ").";
 }
 
 std::string BusyText(const std::filesystem::path& path) {
@@ -160,13 +172,14 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWait
                                        : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                    nullptr);
     Connection connection(raw);
-    const auto openError = [&](const char* message) {
-        return ESQLiteException("Failed to open database \"" + path.string() + "\" : " + message);
+    const auto openError = [&](int code, const char* message) {
+        const char* problem = FileProblem(code & 0xff, true);
+        return ESQLiteException(FileFault(path, problem ? problem : "cannot be opened", message));
     };
     if (!connection)
-        throw openError("unknown error");
+        throw openError(SQLITE_NOMEM, "out of memory");
     if (rc != SQLITE_OK)
-        throw openError(sqlite3_errmsg(connection.get()));
+        throw openError(rc, sqlite3_errmsg(connection.get()));
     // Before the first statement: another program writing the file makes us wait, not fail.
     sqlite3_busy_timeout(connection.get(), busyWaitMilliseconds);
     // A double-quoted word is always a name, never a text: values are bound parameters.
@@ -180,9 +193,9 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& path, int busyWait
         throw EDatabaseBusy(BusyText(path));
     if ((schema & 0xff) == SQLITE_CORRUPT || (schema & 0xff) == SQLITE_NOTADB)
         throw EDatabaseDamaged(path.string(), sqlite3_errmsg(connection.get()),
-                               openError(sqlite3_errmsg(connection.get())).what());
+                               openError(schema, sqlite3_errmsg(connection.get())).what());
     if (schema != SQLITE_OK)
-        throw openError(sqlite3_errmsg(connection.get()));
+        throw openError(schema, sqlite3_errmsg(connection.get()));
     Db_ = connection.release();
     try {
         Execute("PRAGMA SYNCHRONOUS=NORMAL;");
@@ -212,11 +225,11 @@ void TSQLiteDatabase::RaiseError(std::string_view text, std::string_view sql,
         DamageSeen_ = true;
     const char* message =
         resultCode == SQLITE_ROW ? sqlite3_errstr(resultCode) : sqlite3_errmsg(Db_);
-    std::string error = std::string(text) + " \"" + std::string(sql) + "\" : " + message;
-    // A fault of the file, not of the statement: the user must know which file it is.
-    if (const char* problem = FileProblem(primary))
-        error = "The gallery database \"" + Path_.string() + "\" " + problem + ": " + error;
-    throw ESQLiteException(error);
+    // A fault of the file, not of the statement: the user must know which file it is and
+    // what to do, not which statement met it.
+    if (const char* problem = FileProblem(primary, false))
+        throw ESQLiteException(FileFault(Path_, problem, message));
+    throw ESQLiteException(std::string(text) + " \"" + std::string(sql) + "\" : " + message);
 }
 
 void TSQLiteDatabase::RefuseWriteAfterDamage(sqlite3_stmt* statement) const {

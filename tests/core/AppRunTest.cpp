@@ -95,9 +95,11 @@ TEST_F(AppRunTest, ADatabaseThatCannotBeOpenedStopsStartUpAndNamesThePath) {
         Start();
         FAIL() << "no error";
     } catch (const ESQLiteException& e) {
-        EXPECT_EQ(std::string(e.what()), "Failed to open database \"" +
+        EXPECT_EQ(std::string(e.what()), "The gallery database \"" +
                                              (SharedDataFolder() / "Picturon.db").string() +
-                                             "\" : unable to open database file");
+                                             "\" cannot be opened. Check that its folder exists "
+                                             "and that you may read and write there (unable to "
+                                             "open database file).");
     }
     EXPECT_TRUE(fs::exists(SharedDataFolder() / "Picturon.db" / "in the way"));
     EXPECT_TRUE(window.Saw("dock title bar"));
@@ -144,7 +146,8 @@ TEST_F(AppRunTest, ClosingAsksSavesTheGalleryAndTheOptions) {
     const TMegaIni options(SharedDataFolder() / "Picturon.ini");
     EXPECT_EQ(options.ReadString("General", "Menu position", ""), "1");
     EXPECT_EQ(options.ReadString("Language", "File", ""), "English.lng");
-    EXPECT_EQ(options.ReadString("Window", "Width", ""), "1536"); // the first window, 4/5 of the screen
+    EXPECT_EQ(options.ReadString("Window", "Width", ""),
+              "1536"); // the first window, 4/5 of the screen
     EXPECT_FALSE(fs::exists(SharedDataFolder() / "Picturon.db.bak"));
 }
 

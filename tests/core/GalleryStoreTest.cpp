@@ -280,7 +280,9 @@ TEST(GalleryStoreRepair, AnotherProgramsTablesAndADamagedFileAreRefusedNamingThe
         FAIL();
     } catch (const ESQLiteException& e) {
         EXPECT_EQ(std::string(e.what()).rfind(
-                      "The gallery database \"" + path.string() + "\" is damaged: ", 0),
+                      "The gallery database \"" + path.string() +
+                          "\" is damaged. Picturon offers to restore its last good backup",
+                      0),
                   0u)
             << e.what();
     }

@@ -3,7 +3,9 @@
 #include "Errors.h"
 #include "FileDamage.h"
 #include "GalleryDatabase.h"
+#include "MessageTranslation.h"
 #include "TempDir.h"
+#include "TranslationScript.h"
 
 #include <chrono>
 #include <functional>
@@ -13,6 +15,12 @@
 using namespace picturon;
 
 namespace {
+
+// A message as the German window shows it.
+std::string German(const std::string& message) {
+    return TranslateMessage(
+        TranslationScript::FromFile(PICTURON_SOURCE_DIR "/resources/LScripts/German.lng"), message);
+}
 
 std::string ErrorOf(const std::function<void()>& action) {
     try {
@@ -46,16 +54,24 @@ TEST(SQLiteOpen, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
     const std::string text = "These are my notes, not a database.\n" + std::string(5000, 'x');
     WriteFile(path, text);
     const std::string message = ErrorOf([&] { TSQLiteDatabase db(path); });
-    EXPECT_EQ(message,
-              "Failed to open database \"" + path.string() + "\" : file is not a database");
+    EXPECT_EQ(message, "The gallery database \"" + path.string() +
+                           "\" is damaged or is no gallery database (file is not a database).");
+    EXPECT_EQ(German(message), "Die Galerie-Datenbank \"" + path.string() +
+                                   "\" ist beschädigt oder keine Galerie-Datenbank (file is not a "
+                                   "database).");
     EXPECT_EQ(ReadFile(path), text);
 }
 
-TEST(SQLiteOpen, AFolderThatDoesNotExistNamesThePath) {
+TEST(SQLiteOpen, AFolderThatDoesNotExistNamesThePathAndWhatToCheck) {
     TempDir dir;
     const auto path = dir / "missing" / "Picturon.db";
-    EXPECT_EQ(ErrorOf([&] { TSQLiteDatabase db(path); }),
-              "Failed to open database \"" + path.string() + "\" : unable to open database file");
+    const std::string message = ErrorOf([&] { TSQLiteDatabase db(path); });
+    EXPECT_EQ(message, "The gallery database \"" + path.string() +
+                           "\" cannot be opened. Check that its folder exists and that you may "
+                           "read and write there (unable to open database file).");
+    EXPECT_TRUE(German(message).starts_with("Die Galerie-Datenbank \"" + path.string() +
+                                            "\" kann nicht geöffnet werden. Prüfen Sie"))
+        << German(message);
 }
 
 TEST_F(SQLiteDatabaseTest, FailuresCarryTheWrapperTexts) {
