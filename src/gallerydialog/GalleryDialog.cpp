@@ -311,6 +311,10 @@ void GalleryDialog::FtpStartClick() {
         return;
     UploadRequest request = TransferRequestFor(WithPins(S_.View.FieldSettings()), Target_,
                                                F_.FtpLog, S_.View.ShowLogAfterTransfer());
+    if (request.Server.empty()) {
+        S_.Ask.Inform(Message("Set the server on the FTP page first."), "");
+        return;
+    }
     request.SendEverything = S_.View.SendEverything();
     Upload_ = std::make_shared<UploadJob>(std::move(request), S_.Texts);
     Start(Upload_, Uploading_, &GalleryDialogView::SetUploadProgress,

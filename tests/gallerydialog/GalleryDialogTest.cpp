@@ -571,6 +571,13 @@ TEST_F(GalleryDialogTest, StartAndPublishAreEnabledByWhatTheFieldsAndTheFolderHo
             dialog.ServerChanged(c.Server);
         }
     }
+    // Start without a server says what to set instead of failing to connect.
+    ask.asked.clear();
+    view.Fields.Server = "";
+    rules->FtpStartClick();
+    EXPECT_FALSE(view.PendingJob);
+    EXPECT_EQ(ask.asked, std::vector<std::string>{"inform: Set the server on the FTP page first."});
+
     // While one runs, nothing else starts, and the hints say so.
     Target(*rules, Site().string());
     rules->CreateStartClick();

@@ -496,6 +496,20 @@ TEST_F(SettingsDialogTest, TestConnectionSaysWhatItFoundAndPhotoDetailsAreKept) 
                   "Connected to " + server.Address() +
                       " with FTP; nothing is encrypted: the password travels readable; /htdocs "
                       "can be written.");
+
+        // A finding of several lines (a refused login, in plain words and the server's)
+        // leaves every control of the page its room.
+        p.FtpPassword->setText("wrong");
+        p.FtpTest->click();
+        EXPECT_TRUE(WaitUntil([&] { return d.BackButton()->isEnabled(); }));
+        EXPECT_TRUE(p.FtpCounts->text().contains("refused the user name or the password"))
+            << p.FtpCounts->text().toStdString();
+        for (QWidget* control : p.Panels[5]->findChildren<QWidget*>()) {
+            if (control->isVisibleTo(&d) && !qobject_cast<QGroupBox*>(control)) {
+                EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                    << control->objectName().toStdString();
+            }
+        }
     });
     EXPECT_TRUE(fs::is_empty(dir / "server" / "htdocs"));
     EXPECT_EQ(Stored().ReadString("Gallery", "Photo details", ""), "1");

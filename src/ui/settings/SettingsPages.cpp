@@ -395,6 +395,10 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     // What the last upload did, in the program's words: no caption to translate.
     statusGrid->addWidget(FtpCounts = new QLabel(status), 2, 0, 1, 4);
     FtpCounts->setWordWrap(true);
+    // Room for a finding of a few lines from the start: the dialog does not grow, so a
+    // longer line would otherwise squeeze the groups above it.
+    FtpCounts->setMinimumHeight(5 * FtpCounts->fontMetrics().lineSpacing());
+    FtpCounts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statusGrid->setColumnStretch(0, 1);
     Column(page, {ftp, status});
 }
