@@ -36,7 +36,7 @@ const std::vector<CommandSpec>& Commands() {
          "GALLERY FILE...",
          2,
          Many,
-         "Add pictures (JPEG, PNG, GIF, BMP) after the last one, titled by file name.",
+         "Add pictures (JPEG, PNG, GIF, BMP, HEIC, AVIF) after the last one, titled by file name.",
          {{"--at", "N",
            "from picture number N (1-72) on: one file replaces the picture there, several go "
            "into the empty places"},

@@ -103,7 +103,8 @@ int Add(CliSession& session, const CommandLine& line, const Streams& io) {
         if (!fs::is_regular_file(file, error))
             throw Error("\"" + file.string() + "\" is not a file");
         if (!IsSupportedPictureFile(file))
-            throw Error(PictureErrorText(file, "Picturon reads JPEG, PNG, GIF and BMP files only"));
+            throw Error(PictureErrorText(
+                file, "Picturon reads JPEG, PNG, GIF, BMP, HEIC and AVIF files only"));
     }
     // Refused before anything is stored when the batch cannot fit.
     const int first = line.Has("--at") ? ParseNumber(line.Options.at("--at"))

@@ -3,6 +3,7 @@
 #include "AreaAverage.h"
 #include "ImageError.h"
 #include "JpegCodec.h"
+#include "JpegMetadata.h"
 #include "OrderedWork.h"
 #include "PictureFile.h"
 
@@ -46,12 +47,17 @@ PreparedPicture PreparePictureFile(const std::filesystem::path& file, Size bigVi
                 throw EImageError(PictureErrorText(file, e.what()));
             }
         } else {
-            if (decoded.Type == TPicture::Kind::Bitmap)
+            if (decoded.Type == TPicture::Kind::Bitmap || decoded.Type == TPicture::Kind::Heif)
                 raster = std::move(decoded.Raster);
             else
                 PictureToBitmap24(decoded, raster);
             raster.ConvertTo24();
-            prepared.Pic = std::make_shared<const std::string>(EncodeJpeg(raster, AddedQuality));
+            std::string stored = EncodeJpeg(raster, AddedQuality);
+            // A phone's photo keeps its date, camera and colours, never where it was taken.
+            if (decoded.Type == TPicture::Kind::Heif)
+                stored = JpegWithMetadata(stored, ExifForUprightPicture(decoded.Exif),
+                                          decoded.IccProfile);
+            prepared.Pic = std::make_shared<const std::string>(std::move(stored));
         }
         prepared.ThumbView = ShrinkAreaAverage(raster, thumb.Width, thumb.Height);
         prepared.Thumb = EncodeJpeg(prepared.ThumbView, AddedQuality);

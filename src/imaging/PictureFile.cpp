@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "HeifDecoder.h"
 #include "ImageError.h"
 
 #include <cerrno>
@@ -22,7 +23,8 @@ std::string LowerExtension(const std::filesystem::path& path) {
 
 namespace {
 
-constexpr std::string_view PictureExtensions[] = {".bmp", ".jpg", ".jpeg", ".gif", ".png"};
+constexpr std::string_view PictureExtensions[] = {".bmp", ".jpg",  ".jpeg", ".gif",
+                                                  ".png", ".heic", ".heif", ".avif"};
 
 } // namespace
 
@@ -88,6 +90,12 @@ TPicture DecodePictureFile(const std::filesystem::path& path) {
         } else if (extension == ".png") {
             picture.Type = TPicture::Kind::Png;
             picture.Raster = DecodePng(bytes);
+        } else if (extension == ".heic" || extension == ".heif" || extension == ".avif") {
+            HeifPicture heif = DecodeHeif(bytes);
+            picture.Type = TPicture::Kind::Heif;
+            picture.Raster = std::move(heif.Raster);
+            picture.Exif = std::move(heif.Exif);
+            picture.IccProfile = std::move(heif.IccProfile);
         } else {
             picture.Type = TPicture::Kind::Jpeg;
             picture.Jpeg.AdoptBytes(std::move(bytes));

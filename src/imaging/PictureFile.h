@@ -12,17 +12,22 @@ namespace picturon {
 
 // A picture file decoded by the type its extension names.
 struct TPicture {
-    enum class Kind { Bitmap, Jpeg, Gif, Png };
+    enum class Kind { Bitmap, Jpeg, Gif, Png, Heif };
 
     Kind Type = Kind::Bitmap;
-    Bitmap Raster;   // BMP: the file's own pixel format; GIF, PNG: 32-bit with alpha
+    // BMP: the file's own pixel format; GIF, PNG: 32-bit with alpha; HEIF: upright,
+    // 24-bit or 32-bit with alpha
+    Bitmap Raster;
     TJPEGImage Jpeg; // JPEG: the file's bytes
+    // HEIF: what the file says about the picture, for the JPEG stored in its place
+    std::string Exif; // "Exif\0\0" and the TIFF data
+    std::string IccProfile;
 
     int Width() const { return Type == Kind::Jpeg ? Jpeg.Width() : Raster.Width(); }
     int Height() const { return Type == Kind::Jpeg ? Jpeg.Height() : Raster.Height(); }
 };
 
-// "bmp", "jpg", "jpeg", "gif" and "png", in any letter case.
+// "bmp", "jpg", "jpeg", "gif", "png", "heic", "heif" and "avif", in any letter case.
 bool IsSupportedPictureFile(const std::filesystem::path& path);
 // The same as file name patterns ("*.[jJ][pP][gG]"), for a file dialog that matches
 // letter case exactly.

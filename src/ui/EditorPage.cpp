@@ -328,7 +328,7 @@ QString EditorPage::PictureFilter() {
     QStringList patterns;
     for (const std::string& pattern : PictureFilePatterns())
         patterns << Q(pattern);
-    return "Bitmaps, JPEG, GIFs, PNGs (" + patterns.join(' ') + ")";
+    return "Bitmaps, JPEG, GIFs, PNGs, HEIC, AVIF (" + patterns.join(' ') + ")";
 }
 
 void EditorPage::OpenFiles(const std::vector<std::filesystem::path>& files) {
