@@ -1,11 +1,15 @@
 #include "ChildProcess.h"
+#include "ExifBlock.h"
+#include "ExifPhoto.h"
 #include "FileTree.h"
 #include "FtpServer.h"
+#include "HeifFixtures.h"
 #include "ImageFixtures.h"
 #include "JpegCodec.h"
 #include "JpegImage.h"
 #include "LockedKeyring.h"
 #include "MegaIni.h"
+#include "PhotoDetails.h"
 #include "SQLiteDatabase.h"
 #include "SecretServiceSession.h"
 #include "SecureServers.h"
@@ -439,6 +443,45 @@ TEST_F(CliTest, RotateAndFlipTurnStoredPicturesWithoutLoss) {
     EXPECT_EQ(stored(3).Height(), 45);
     Ok({"flip", "Turn", "3", "vertical"});
     EXPECT_EQ(stored(3).SaveToBytes(), fixtures::ReadBytes(odd));
+}
+
+TEST_F(CliTest, AnIPhonePhotoIsStoredAsAnUprightJpegWithoutItsPositionAndADamagedOneIsNamed) {
+    if (!fixtures::HeifEncAvailable())
+        GTEST_SKIP() << "heif-enc is not installed (Debian package libheif-examples)";
+    const picturon::Bitmap content = fixtures::PhonePhotoContent(320);
+    ExifPhoto exif;
+    exif.Text(EXIF_IFD_0, EXIF_TAG_MAKE, "Apple");
+    exif.Text(EXIF_IFD_0, EXIF_TAG_MODEL, "iPhone 15");
+    exif.Short(EXIF_IFD_0, EXIF_TAG_ORIENTATION, 6);
+    exif.Text(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:05:01 10:20:30");
+    exif.Rational(EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE, 52, 1);
+    fixtures::WriteBytes(dir / "camera.jpg", exif.Into(EncodeJpeg(content, 95)));
+    ASSERT_TRUE(fixtures::HeifEnc(dir / "camera.jpg", dir / "IMG_0001.heic"));
+    const std::string heic = fixtures::ReadBytes(dir / "IMG_0001.heic");
+    fixtures::WriteBytes(dir / "IMG_0002.HEIC", heic.substr(0, heic.size() * 2 / 3));
+
+    Ok({"new", "Phone"});
+    const Result added =
+        Cli({"add", "Phone", (dir / "IMG_0001.heic").string(), (dir / "IMG_0002.HEIC").string()});
+    EXPECT_EQ(added.Status, 1);
+    EXPECT_EQ(added.Out, "1\t" + (dir / "IMG_0001.heic").string() + "\n");
+    EXPECT_NE(added.Err.find((dir / "IMG_0002.HEIC").string()), std::string::npos) << added.Err;
+    EXPECT_NE(added.Err.find("damaged or incomplete"), std::string::npos) << added.Err;
+
+    picturon::TSQLiteDatabase db(dir / "data" / "Picturon.db");
+    EXPECT_EQ(db.Query("SELECT COUNT(*) AS N FROM Pics").AsInteger("N"), 1);
+    const std::string stored(*db.Query("SELECT Pic FROM Pics WHERE Num = 1").AsBlob("Pic"));
+    const picturon::JpegHeader header = picturon::ReadJpegHeader(stored);
+    EXPECT_EQ(header.Width, content.Width());
+    EXPECT_EQ(header.Height, content.Height());
+    EXPECT_EQ(header.Orientation, 1);
+    EXPECT_LT(fixtures::MeanDifference(picturon::DecodeJpeg(stored), content), 5.0);
+    EXPECT_EQ(picturon::PhotoDetailsLine(stored), "Apple iPhone 15 · 2024-05-01");
+    const std::string_view block = picturon::ExifBlock(stored);
+    ExifData* data = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(block.data()),
+                                             static_cast<unsigned int>(block.size()));
+    EXPECT_EQ(data->ifd[EXIF_IFD_GPS]->count, 0u);
+    exif_data_unref(data);
 }
 
 TEST_F(CliTest, BadInputGivesOneLineAndChangesNothing) {
