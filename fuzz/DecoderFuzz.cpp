@@ -1,9 +1,11 @@
 // libFuzzer target for one picture decoder, chosen at build time by PICTURON_FUZZ_*.
 // Any input must give a picture or an EImageError: never a crash, a hang or a leak.
 #include "Fit.h"
+#include "HeifDecoder.h"
 #include "ImageError.h"
 #include "JpegCodec.h"
 #include "JpegImage.h"
+#include "JpegMetadata.h"
 #include "LosslessTransform.h"
 #include "PictureFile.h"
 
@@ -34,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FitJpeg(jpeg, fitted, 48, 48);
             jpeg.ToBitmap();
         }
+#elif defined(PICTURON_FUZZ_HEIF)
+        // Small pictures only: a large one is no fault, just slow to decode.
+        const HeifPicture picture = DecodeHeif(bytes, 4096 * 4096);
+        // The EXIF block is read and rewritten for the stored JPEG, the profile copied.
+        JpegWithMetadata(EncodeJpeg(Bitmap(1, 1), 90), ExifForUprightPicture(picture.Exif),
+                         picture.IccProfile);
 #else
 #error "choose a decoder"
 #endif

@@ -1,7 +1,6 @@
 #include "HeifDecoder.h"
 
 #include "ImageError.h"
-#include "JpegCodec.h"
 
 #include <cctype>
 #include <libheif/heif.h>
@@ -76,7 +75,7 @@ std::string IccProfileOf(heif_image_handle* handle) {
 
 } // namespace
 
-HeifPicture DecodeHeif(std::string_view bytes) {
+HeifPicture DecodeHeif(std::string_view bytes, long long maxPixels) {
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
     if (!context)
         throw EImageError("there is not enough memory to read the picture");
@@ -92,7 +91,7 @@ HeifPicture DecodeHeif(std::string_view bytes) {
     const long long height = heif_image_handle_get_height(primary);
     if (width <= 0 || height <= 0)
         throw EImageError("the HEIF or AVIF picture is damaged or incomplete (it has no size)");
-    if (width * height > MaxPicturePixels)
+    if (width * height > maxPixels)
         throw EImageError("The picture is too large (" + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels)");
 
@@ -112,7 +111,7 @@ HeifPicture DecodeHeif(std::string_view bytes) {
     const int outWidth = heif_image_get_width(decodedImage, heif_channel_interleaved);
     const int outHeight = heif_image_get_height(decodedImage, heif_channel_interleaved);
     if (!pixels || outWidth <= 0 || outHeight <= 0 ||
-        static_cast<long long>(outWidth) * outHeight > MaxPicturePixels ||
+        static_cast<long long>(outWidth) * outHeight > maxPixels ||
         heif_image_get_bits_per_pixel_range(decodedImage, heif_channel_interleaved) != 8)
         throw EImageError("the HEIF or AVIF picture is damaged or incomplete (no picture data)");
 

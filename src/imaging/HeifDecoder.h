@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bitmap.h"
+#include "JpegCodec.h"
 
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ struct HeifPicture {
 };
 
 // Raises EImageError with the problem found for a damaged file, one that is not HEIF,
-// and one with more pixels than MaxPicturePixels (checked before decoding).
-HeifPicture DecodeHeif(std::string_view bytes);
+// and one with more pixels than maxPixels (checked before decoding).
+HeifPicture DecodeHeif(std::string_view bytes, long long maxPixels = MaxPicturePixels);
 
 } // namespace picturon
