@@ -65,7 +65,7 @@ TEST(ModernSettingsTest, PageStyleIsWrittenOnceChosenAndReadInAnyCase) {
 
 TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
     AddPicture(1, 1600, 900);
-    AddPicture(2, 300, 400);
+    AddPicture(2, 600, 800);
     ASSERT_TRUE(Run().empty());
 
     const struct {
@@ -73,8 +73,8 @@ TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
         int Width, Height;
     } expected[] = {{"page1/Image1_org", 800, 450},
                     {"page1/Image1", 400, 225},
-                    {"page1/Image2_org", 300, 400},
-                    {"page1/Image2", 225, 300}};
+                    {"page1/Image2_org", 450, 600},
+                    {"page1/Image2", 400, 533}}; // as wide as the tile it fills
     for (const auto& file : expected) {
         const Bitmap jpeg = Picture(std::string(file.Name) + ".jpg");
         EXPECT_EQ(jpeg.Width(), file.Width) << file.Name;
@@ -86,7 +86,7 @@ TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
     const std::string index = Page("index.html");
     EXPECT_TRUE(Holds(index, "srcset=\"page1/Image1.webp 400w, page1/Image1_org.webp 800w\""));
     EXPECT_TRUE(Holds(index, "width=\"400\" height=\"225\""));
-    EXPECT_TRUE(Holds(index, "data-width=\"300\" data-height=\"400\""));
+    EXPECT_TRUE(Holds(index, "data-width=\"450\" data-height=\"600\""));
     // The first picture is fetched first, the rest as they come into view.
     EXPECT_TRUE(Holds(index, "alt=\"Image1.jpg\" fetchpriority=\"high\" decoding"));
     EXPECT_TRUE(Holds(index, "alt=\"Image2.jpg\" loading=\"lazy\" decoding"));
