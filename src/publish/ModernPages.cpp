@@ -52,11 +52,8 @@ ModernPages::ModernPages(Parts parts)
             continue;
         Warnings_.push_back("The modern pages of language " + Number(language) +
                             " cannot tell browsers and screen readers their language: \"" + name +
-                            "\" is no language name Picturon knows, so they say they "
-                            "are in " +
-                            In_.ProgramLanguages[language - 1] +
-                            ". Type its name or code (such as \"English\" or \"en\") as "
-                            "\"Language name\" of language " +
+                            "\" is no language name Picturon knows. Type its name or code "
+                            "(such as \"English\" or \"en\") as \"Language name\" of language " +
                             Number(language) + " on the Translations page.");
     }
 }
