@@ -304,7 +304,8 @@ CreateRun::Made CreateSite(CliSession& session, const GalleryListEntry& gallery,
     session.Progress.Quiet = false;
     CreateRun::Inputs inputs =
         CreateRun::For({session.State.Store(), gallery.Id, session.State.GalleryIni, settings,
-                        pages, session.Resources, HomeFolder(), session.Folders.DataFolder()});
+                        pages, session.Resources, HomeFolder(), session.Folders.DataFolder(),
+                        session.Texts.ActiveLanguageFile()});
     inputs.Progress = gauge;
     inputs.OpenPage = [](const fs::path&) {};
     inputs.Workers = jobs;

@@ -13,7 +13,7 @@ void CreateJob::Run(const std::function<void(int percent)>& progress) {
         GalleryStore store(db);
         CreateRun::Inputs inputs =
             CreateRun::For({store, In_.GalleryId, In_.Texts, In_.Settings, In_.PageCount,
-                            In_.Resources, In_.HomeFolder, In_.DataFolder});
+                            In_.Resources, In_.HomeFolder, In_.DataFolder, In_.ProgramLanguage});
         inputs.Progress = progress;
         inputs.Confirm = [this](const std::string&) { return In_.WriteAmongOtherFiles; };
         inputs.Cancelled = [this] { return CancelRequested(); };

@@ -29,6 +29,8 @@ public:
         bool WriteAmongOtherFiles = false;
         // Every picture made anew ("Make everything again").
         bool Everything = false;
+        // The script the program runs in: it names the languages the gallery leaves unnamed.
+        std::filesystem::path ProgramLanguage = {};
     };
 
     enum class Outcome { Running, Done, Cancelled, Failed };

@@ -236,7 +236,8 @@ std::optional<CreateJob::Inputs> GalleryDialog::CreateInputs() {
                              F_.HomeFolder,
                              F_.DataFolder,
                              amongOtherFiles,
-                             S_.View.MakeEverything()};
+                             S_.View.MakeEverything(),
+                             S_.Texts.ActiveLanguageFile()};
 }
 
 void GalleryDialog::CreateStartClick() {

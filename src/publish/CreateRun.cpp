@@ -2,6 +2,7 @@
 
 #include "FlagPictures.h"
 #include "HtmlText.h"
+#include "NewGalleryDefaults.h"
 #include "OrderedWork.h"
 #include "OutputFolder.h"
 #include "OutputManifest.h"
@@ -75,6 +76,16 @@ CreateRun::Inputs CreateRun::For(const Gallery& g) {
                   {},
                   g.HomeFolder};
     inputs.DataFolder = g.DataFolder;
+    // The languages a new gallery would start with name the languages left unnamed.
+    std::error_code error;
+    if (fs::is_directory(g.Resources / "LScripts", error)) {
+        const GallerySettings program =
+            NewGallerySettings("", g.ProgramLanguage, {g.Resources, g.HomeFolder});
+        for (int n = 0; n < 2; ++n)
+            if (const std::string& name = n == 0 ? program.Language1 : program.Language2;
+                !name.empty())
+                inputs.Pages.ProgramLanguages[n] = name;
+    }
     return inputs;
 }
 

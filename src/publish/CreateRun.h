@@ -68,6 +68,8 @@ public:
         int PageCount;
         std::filesystem::path Resources;
         std::filesystem::path HomeFolder, DataFolder;
+        // The script the program runs in; none is English.
+        std::filesystem::path ProgramLanguage = {};
     };
     static Inputs For(const Gallery& gallery);
 

@@ -2,10 +2,12 @@
 
 #include "ColorContrast.h"
 #include "HtmlText.h"
+#include "ImageError.h"
 #include "PageFiles.h"
 #include "PageLanguage.h"
 #include "PhotoDetails.h"
 #include "SiteAddress.h"
+#include "SiteIcon.h"
 #include "SystemColors.h"
 #include "WholeNumber.h"
 
@@ -15,11 +17,11 @@ namespace picturon {
 
 namespace {
 
-// Pictures in the first row load at once; those further down as they come into view.
-constexpr int EagerPictures = 4;
-// The grid's column on a phone (two columns) and on wider screens, for the browser's
-// choice of file.
-constexpr const char* TileSizes = "(max-width: 40rem) 50vw, 20rem";
+// A description of about what search results show.
+constexpr std::size_t DescriptionLength = 150;
+// The grid's column on a phone (two columns between the padding) and on wider screens,
+// for the browser's choice of file.
+constexpr const char* TileSizes = "(max-width: 40rem) calc(50vw - 1.05rem), 20rem";
 
 std::string Attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + value + "\"";
@@ -45,17 +47,25 @@ ModernPages::ModernPages(Parts parts)
         if (s.UseLanguage == 3 - language)
             continue; // not published
         const std::string& name = language == 1 ? s.Language1 : s.Language2;
-        if (!LanguageOfName(name).Code.empty())
+        // A language left unnamed is the program's; a name typed but not known is a slip.
+        if (name.empty() || !LanguageOfName(name).Code.empty())
             continue;
-        Warnings_.push_back(
-            "The modern pages of language " + Number(language) +
-            " cannot tell browsers and screen readers their language: " +
-            (name.empty() ? std::string("it has no name")
-                          : "\"" + name + "\" is no language name Picturon knows") +
-            ". Type its name or code (such as \"English\" or \"en\") as \"Language name\" of "
-            "language " +
-            Number(language) + " on the Translations page.");
+        Warnings_.push_back("The modern pages of language " + Number(language) +
+                            " cannot tell browsers and screen readers their language: \"" + name +
+                            "\" is no language name Picturon knows. Type its name or code "
+                            "(such as \"English\" or \"en\") as \"Language name\" of language " +
+                            Number(language) + " on the Translations page.");
     }
+}
+
+PageLanguage ModernPages::LanguageOf(int language) const {
+    const GallerySettings& s = In_.Settings;
+    if (PageLanguage lang = LanguageOfName(language == 1 ? s.Language1 : s.Language2);
+        !lang.Code.empty())
+        return lang;
+    if (PageLanguage lang = LanguageOfName(In_.ProgramLanguages[language - 1]); !lang.Code.empty())
+        return lang;
+    return {"en", false}; // every page names a language
 }
 
 void ModernPages::CheckColors() {
@@ -116,22 +126,35 @@ void ModernPages::Generate(int page, int language) {
     if (!Output_.WrittenThisRun("gallery.js"))
         Output_.Write("gallery.js", GalleryJs);
     Pictures_.BackgroundPicture();
+    if (SiteIcon_.empty() && !pictures.empty())
+        WriteSiteIcon(pictures.front().Number);
     Output_.Write(PageGenerator::PageFileName(page, language),
                   PageHtml(page, language, pictures) + Footer(page, language) + "</div>\n" +
                       Viewer(language) + "</body>\n</html>\n");
 }
 
+void ModernPages::WriteSiteIcon(int number) {
+    const auto stored = In_.Store.PictureForPage(In_.GalleryId, number);
+    if (!stored || stored->empty())
+        return;
+    try {
+        Output_.Write(SiteIconName, SiteIconFromJpeg(*stored));
+        SiteIcon_ = SiteIconName;
+    } catch (const EImageError&) {
+        // The picture itself was published, or reported as left out: the site goes
+        // without an icon.
+    }
+}
+
 std::string ModernPages::Head(int page, int language, const std::vector<Picture>& pictures) const {
     const GallerySettings& s = In_.Settings;
-    const PageLanguage lang = LanguageOfName(language == 1 ? s.Language1 : s.Language2);
+    const PageLanguage lang = LanguageOf(language);
     const PageWords& words = WordsFor(lang.Code);
     const std::string& typedTitle = language == 1 ? s.Title1 : s.Title2;
     const std::string title = HtmlTextEscape(typedTitle.empty() ? words.Gallery : typedTitle);
 
-    std::string html = "<!DOCTYPE html>\n<html";
-    if (!lang.Code.empty())
-        html += Attribute("lang", lang.Code);
-    html += std::string(" dir=\"") + (lang.RightToLeft ? "rtl" : "ltr") + "\">\n<head>\n";
+    std::string html = "<!DOCTYPE html>\n<html" + Attribute("lang", lang.Code) + " dir=\"" +
+                       (lang.RightToLeft ? "rtl" : "ltr") + "\">\n<head>\n";
     html += "<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<meta name=\"generator\" content=\"Picturon\">\n";
@@ -139,11 +162,35 @@ std::string ModernPages::Head(int page, int language, const std::vector<Picture>
     if (In_.PageCount > 1)
         html += " (" + Number(page) + "/" + Number(In_.PageCount) + ")";
     html += "</title>\n";
-    // With the site's address, links that leave the site (shared, indexed) are absolute.
+
+    // What a search result or a shared link says of the page: its first picture's text,
+    // else the gallery's title with the titles of the page's pictures.
+    std::string description;
+    if (!pictures.empty())
+        for (const auto& line : pictures.front().Description)
+            description += (description.empty() ? "" : " ") + line;
+    if (description.empty() && !pictures.empty())
+        description = pictures.front().Title;
+    if (description.empty()) {
+        description = typedTitle.empty() ? words.Gallery : typedTitle;
+        std::string titles;
+        for (const Picture& p : pictures)
+            if (!p.Title.empty() && titles.size() < DescriptionLength)
+                titles += (titles.empty() ? "" : ", ") + p.Title;
+        if (!titles.empty())
+            description += ": " + titles;
+    }
+    const auto meta = [&html](const char* kind, const char* name, const std::string& value) {
+        html += std::string("<meta ") + kind + "=\"" + name + "\" content=\"" + value + "\">\n";
+    };
+    meta("name", "description", HtmlTextEscape(description));
+
+    // Links that leave the site (shared, indexed) are absolute; without the site's address
+    // there are no language alternates, as search engines take only absolute ones.
     const auto address = [&s](const std::string& file) {
         return s.SiteAddress.empty() ? file : HtmlTextEscape(SiteFileAddress(s.SiteAddress, file));
     };
-    if (s.UseLanguage == 0)
+    if (s.UseLanguage == 0 && !s.SiteAddress.empty())
         for (int n = 1; n <= 2; ++n)
             if (const PageLanguage other = LanguageOfName(n == 1 ? s.Language1 : s.Language2);
                 !other.Code.empty())
@@ -152,37 +199,26 @@ std::string ModernPages::Head(int page, int language, const std::vector<Picture>
     if (!s.SiteAddress.empty())
         html += "<link rel=\"canonical\"" +
                 Attribute("href", address(PageGenerator::PageFileName(page, language))) + ">\n";
+    if (!SiteIcon_.empty())
+        html += "<link rel=\"icon\"" + Attribute("href", SiteIcon_) + " sizes=\"32x32\">\n";
 
     if (page == 1 && !pictures.empty()) {
         // What a link to the gallery shows where it is shared: the title and first picture.
         const Picture& first = pictures.front();
-        std::string description;
-        for (const auto& line : first.Description)
-            description += (description.empty() ? "" : " ") + line;
-        if (description.empty())
-            description = first.Title;
         const std::string big = address("page1/Image" + Number(first.Slot) + "_org.jpg");
-        const auto meta = [&html](const char* kind, const char* name, const std::string& value) {
-            html += std::string("<meta ") + kind + "=\"" + name + "\" content=\"" + value + "\">\n";
-        };
-        if (!description.empty())
-            meta("name", "description", HtmlTextEscape(description));
         meta("property", "og:type", "website");
         if (!s.SiteAddress.empty())
             meta("property", "og:url", address(PageGenerator::PageFileName(page, language)));
         meta("property", "og:title", title);
-        if (!description.empty())
-            meta("property", "og:description", HtmlTextEscape(description));
+        meta("property", "og:description", HtmlTextEscape(description));
         meta("property", "og:image", big);
         meta("property", "og:image:width", Number(first.Size.BigWidth));
         meta("property", "og:image:height", Number(first.Size.BigHeight));
         meta("property", "og:image:alt", HtmlTextEscape(first.Alt));
-        if (!lang.Code.empty())
-            meta("property", "og:locale", lang.Code);
+        meta("property", "og:locale", lang.Code);
         meta("name", "twitter:card", "summary_large_image");
         meta("name", "twitter:title", title);
-        if (!description.empty())
-            meta("name", "twitter:description", HtmlTextEscape(description));
+        meta("name", "twitter:description", HtmlTextEscape(description));
         meta("name", "twitter:image", big);
         meta("name", "twitter:image:alt", HtmlTextEscape(first.Alt));
     }
@@ -192,25 +228,49 @@ std::string ModernPages::Head(int page, int language, const std::vector<Picture>
         return std::string("--") + name + ":" + CssColor(color) + ";--" + name +
                "-text:" + CssColor(TextColorOn(color)) + ";";
     };
+    // Colours left to the system follow the visitor's light or dark scheme; chosen ones stay.
+    const struct {
+        const char* Name;
+        std::int32_t Value;
+        const char* Dark;
+    } regions[] = {{"page", s.BackgroundColor, "#121212"},
+                   {"top", s.TopColor, "#1e1e1e"},
+                   {"left", s.LeftColor, "#2a2a2a"},
+                   {"center", s.CenterColor, "#181818"},
+                   {"bottom", s.BottomColor, "#1e1e1e"}};
+    std::string light, dark;
+    for (const auto& r : regions) {
+        light += region(r.Name, r.Value);
+        if (IsSystemColor(r.Value))
+            dark += std::string("--") + r.Name + ":" + r.Dark + ";--" + r.Name + "-text:#ececec;";
+    }
+    if (!dark.empty())
+        html += "<meta name=\"color-scheme\" content=\"light dark\">\n";
     const int smallWidth = WholeNumber(s.MaxSmallWidth, "Max small width");
     const int smallHeight = WholeNumber(s.MaxSmallHeight, "Max small height");
-    html += "<link rel=\"stylesheet\" href=\"gallery.css\">\n<style>:root{" +
-            region("page", s.BackgroundColor) + region("top", s.TopColor) +
-            region("left", s.LeftColor) + region("center", s.CenterColor) +
-            region("bottom", s.BottomColor) + "--ratio:" + Number(std::max(smallWidth, 1)) + "/" +
+    html += "<style>:root{" + light + "--ratio:" + Number(std::max(smallWidth, 1)) + "/" +
             Number(std::max(smallHeight, 1)) + ";";
     if (s.Maximized)
         html += "--width:none;";
     if (s.Background == 1 && !s.BackgroundPicture.Empty())
         html += "--page-picture:url(\"bgPic.jpg\");";
-    html += "}</style>\n<script src=\"gallery.js\" defer></script>\n</head>\n";
+    html += "}";
+    if (!dark.empty())
+        html += "@media (prefers-color-scheme: dark){:root{" + dark + "}}";
+    // What the first screen needs comes with the page; the rest (the viewer, hover and
+    // focus looks) follows without holding the page back.
+    html += std::string(GalleryCriticalCss) + "</style>\n";
+    html += "<link rel=\"stylesheet\" href=\"gallery.css\" media=\"print\" "
+            "onload=\"this.media='all'\">\n"
+            "<noscript><link rel=\"stylesheet\" href=\"gallery.css\"></noscript>\n"
+            "<script src=\"gallery.js\" defer></script>\n</head>\n";
     return html;
 }
 
 std::string ModernPages::PageHtml(int page, int language,
                                   const std::vector<Picture>& pictures) const {
     const GallerySettings& s = In_.Settings;
-    const PageLanguage lang = LanguageOfName(language == 1 ? s.Language1 : s.Language2);
+    const PageLanguage lang = LanguageOf(language);
     const PageWords& words = WordsFor(lang.Code);
     const std::string& typedTitle = language == 1 ? s.Title1 : s.Title2;
     const std::string& pageWord = language == 1 ? s.PageWord1 : s.PageWord2;
@@ -238,6 +298,8 @@ std::string ModernPages::PageHtml(int page, int language,
     }
 
     html += "<main id=\"pictures\" tabindex=\"-1\">\n<ul class=\"grid\">\n";
+    // The first picture is what the first screen waits for; the others load as they come
+    // into view.
     int shown = 0;
     for (const Picture& p : pictures) {
         const std::string name = folder + "/Image" + Number(p.Slot);
@@ -256,7 +318,7 @@ std::string ModernPages::PageHtml(int page, int language,
                                         "_org.jpg " + Number(p.Size.BigWidth) + "w") +
                 Attribute("sizes", TileSizes) + Attribute("width", Number(p.Size.PageWidth)) +
                 Attribute("height", Number(p.Size.PageHeight)) + Attribute("alt", alt) +
-                (shown++ < EagerPictures ? "" : " loading=\"lazy\"") +
+                (shown++ == 0 ? " fetchpriority=\"high\"" : " loading=\"lazy\"") +
                 " decoding=\"async\"></picture></a>";
         html += "<div class=\"caption\">";
         if (!p.Title.empty())
@@ -277,8 +339,7 @@ std::string ModernPages::PageHtml(int page, int language,
 
 std::string ModernPages::Viewer(int language) const {
     const GallerySettings& s = In_.Settings;
-    const PageWords& words =
-        WordsFor(LanguageOfName(language == 1 ? s.Language1 : s.Language2).Code);
+    const PageWords& words = WordsFor(LanguageOf(language).Code);
     const std::string& closeWord = language == 1 ? s.CloseWord1 : s.CloseWord2;
     std::string html = "<div class=\"viewer\" id=\"viewer\" role=\"dialog\" aria-modal=\"true\" "
                        "aria-labelledby=\"viewer-title\" hidden>\n";
@@ -306,8 +367,7 @@ std::string ModernPages::Footer(int page, int language) {
     const std::string& languageWord = language == 1 ? s.LanguageWord1 : s.LanguageWord2;
     std::string html = "<footer class=\"bottom\">\n";
     if (s.UseLanguage == 0) {
-        const PageWords& words =
-            WordsFor(LanguageOfName(language == 1 ? s.Language1 : s.Language2).Code);
+        const PageWords& words = WordsFor(LanguageOf(language).Code);
         const std::string label =
             HtmlTextEscape(languageWord.empty() ? words.Languages : languageWord);
         html += "<nav class=\"languages\"" + Attribute("aria-label", label) + ">";
@@ -316,7 +376,7 @@ std::string ModernPages::Footer(int page, int language) {
         html += "<ul>";
         for (int n = 1; n <= 2; ++n) {
             const std::string& name = n == 1 ? s.Language1 : s.Language2;
-            const std::string code = LanguageOfName(name).Code;
+            const std::string code = LanguageOf(n).Code;
             const int icon = n == 1 ? s.LanguageIcon1 : s.LanguageIcon2;
             html += "<li><a" + Attribute("href", PageGenerator::PageFileName(page, n));
             if (!code.empty())

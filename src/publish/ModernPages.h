@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageLanguage.h"
 #include "PageStyle.h"
 
 #include <map>
@@ -38,12 +39,17 @@ private:
     // The picture viewer the script opens, hidden until then.
     std::string Viewer(int language) const;
     void CheckColors();
+    // The language a page of that language says it is in: its name's, else the program's.
+    PageLanguage LanguageOf(int language) const;
+    // The site's icon, made from the first picture of the gallery.
+    void WriteSiteIcon(int number);
 
     const PageGenerator::Inputs& In_;
     OutputFolder& Output_;
     PictureExport& Pictures_;
     std::vector<std::string> Warnings_;
     std::map<int, std::string> Details_; // by number: read once for both languages
+    std::string SiteIcon_;               // the icon's file once written, for the pages
 };
 
 } // namespace picturon

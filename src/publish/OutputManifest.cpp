@@ -2,6 +2,7 @@
 
 #include "FileIO.h"
 #include "Frames.h"
+#include "SiteIcon.h"
 
 #include <algorithm>
 #include <set>
@@ -48,7 +49,8 @@ bool IsPagePicture(std::string_view name) {
 bool IsGalleryOutputName(std::string_view path) {
     if (path == "index.html" || path == "index2.html" || path == "tn_blank.jpg" ||
         path == "bgPic.jpg" || path == "Language1.jpg" || path == "Language2.jpg" ||
-        path == "gallery.css" || path == "gallery.js" || path == SitemapFileName)
+        path == "gallery.css" || path == "gallery.js" || path == SitemapFileName ||
+        path == SiteIconName)
         return true;
     if (path.starts_with("frame/"))
         return std::any_of(FramePieces.begin(), FramePieces.end(),

@@ -6,6 +6,7 @@
 #include "OutputFolder.h"
 #include "PictureExport.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
         int Workers = 1;
         // What an earlier run made: pictures made by the same recipe are kept.
         RunRecord Earlier = {};
+        // The program's languages as its scripts name them, the one it runs in first: a
+        // page whose language has no name Picturon knows is in the matching one of these.
+        std::array<std::string, 2> ProgramLanguages = {"English", "Deutsch"};
     };
 
     // Writes into the settings' target folder through an output folder of its own.

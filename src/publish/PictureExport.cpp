@@ -59,7 +59,7 @@ Rgb PictureExport::ThumbPadding() const {
 
 std::string PictureExport::Recipe(const std::string& pictureDigest) const {
     // Raised whenever the files made from the same inputs change.
-    constexpr int FilesVersion = 2;
+    constexpr int FilesVersion = 3;
     ContentDigest digest;
     digest.AddField(ProgramVersion).AddField(FilesVersion).AddField(Modern_ ? 1 : 0);
     for (const int value : {Quality_, SmallWidth_, SmallHeight_, BigWidth_, BigHeight_})
@@ -193,8 +193,10 @@ PictureExport::SlotFiles PictureExport::MakeSlotFiles(const SlotSource& source, 
             };
             std::tie(files.Size.BigWidth, files.Size.BigHeight) =
                 fit(BigWidth_, BigHeight_, files.Big, files.BigWebp);
+            // The grid's tile crops its picture to the small box's shape, full width: an
+            // upright picture is as wide as a landscape one, or the browser takes the big one.
             std::tie(files.Size.PageWidth, files.Size.PageHeight) =
-                fit(SmallWidth_, SmallHeight_, files.Page, files.PageWebp);
+                fit(SmallWidth_, 2 * SmallHeight_, files.Page, files.PageWebp);
         } else if (pictures) {
             // The page picture is made from the enlarged one in memory, never decoded again.
             FitJpeg(picture, picture, static_cast<unsigned>(BigWidth_),

@@ -2,7 +2,8 @@
 // two languages. Every page loads cleanly from disk; the viewer works by keyboard and
 // swipe and keeps focus; a phone shows no sideways scrolling; Chromium takes the WebP
 // files; axe-core finds no serious fault; without JavaScript the links lead to the
-// pictures; typed texts show as text. MODERN_SAMPLE names the program that writes it.
+// pictures; typed texts show as text; a dark scheme darkens only the colours left to the
+// system. MODERN_SAMPLE names the program that writes it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -147,4 +148,15 @@ test('typed texts show as text and run nothing', async () => {
   assert.equal(await page.locator('.copyright').innerText(), '© Tom & Ann');
   assert.equal(await page.locator('script').count(), 1);
   assert.deepEqual(errors, []);
+});
+
+test('a dark scheme darkens the colours left to the system and keeps those chosen', async () => {
+  const background = (page, selector) =>
+    page.locator(selector).first().evaluate((e) => getComputedStyle(e).backgroundColor);
+  for (const [colorScheme, tile] of [['light', 'rgb(255, 255, 255)'], ['dark', 'rgb(42, 42, 42)']]) {
+    const { page } = await open('index.html', { colorScheme });
+    assert.equal(await background(page, '.tile'), tile, colorScheme);
+    assert.equal(await background(page, 'main'), 'rgb(243, 244, 246)', colorScheme);
+    assert.equal(await background(page, '.top'), 'rgb(31, 42, 55)', colorScheme);
+  }
 });

@@ -65,7 +65,7 @@ TEST(ModernSettingsTest, PageStyleIsWrittenOnceChosenAndReadInAnyCase) {
 
 TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
     AddPicture(1, 1600, 900);
-    AddPicture(2, 300, 400);
+    AddPicture(2, 600, 800);
     ASSERT_TRUE(Run().empty());
 
     const struct {
@@ -73,8 +73,8 @@ TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
         int Width, Height;
     } expected[] = {{"page1/Image1_org", 800, 450},
                     {"page1/Image1", 400, 225},
-                    {"page1/Image2_org", 300, 400},
-                    {"page1/Image2", 225, 300}};
+                    {"page1/Image2_org", 450, 600},
+                    {"page1/Image2", 400, 533}}; // as wide as the tile it fills
     for (const auto& file : expected) {
         const Bitmap jpeg = Picture(std::string(file.Name) + ".jpg");
         EXPECT_EQ(jpeg.Width(), file.Width) << file.Name;
@@ -86,7 +86,22 @@ TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
     const std::string index = Page("index.html");
     EXPECT_TRUE(Holds(index, "srcset=\"page1/Image1.webp 400w, page1/Image1_org.webp 800w\""));
     EXPECT_TRUE(Holds(index, "width=\"400\" height=\"225\""));
-    EXPECT_TRUE(Holds(index, "data-width=\"300\" data-height=\"400\""));
+    EXPECT_TRUE(Holds(index, "data-width=\"450\" data-height=\"600\""));
+    // The first picture is fetched first, the rest as they come into view.
+    EXPECT_TRUE(Holds(index, "alt=\"Image1.jpg\" fetchpriority=\"high\" decoding"));
+    EXPECT_TRUE(Holds(index, "alt=\"Image2.jpg\" loading=\"lazy\" decoding"));
+
+    // The site's icon: the first picture's colour in a 32 x 32 icon the pages name.
+    EXPECT_TRUE(Holds(index, "<link rel=\"icon\" href=\"favicon.ico\""));
+    const std::string icon = Page("favicon.ico");
+    ASSERT_EQ(icon.size(), 6u + 16 + 40 + 32 * 32 * 4 + 32 * 4);
+    EXPECT_EQ(icon.substr(0, 8), std::string("\0\0\1\0\1\0\x20\x20", 8));
+    const auto channel = [&icon](std::size_t at) { return static_cast<int>(icon[at] & 0xFF); };
+    const std::size_t middle = 6 + 16 + 40 + (16 * 32 + 16) * 4; // blue, green, red, alpha
+    EXPECT_NEAR(channel(middle), 40, 8);
+    EXPECT_NEAR(channel(middle + 1), 40, 8);
+    EXPECT_NEAR(channel(middle + 2), 200, 8);
+    EXPECT_EQ(channel(middle + 3), 255);
 
     // Every file is one the manifest may name, so a later run and the upload know them all.
     std::set<std::string> onDisk;
@@ -97,7 +112,8 @@ TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
     const auto listed = ReadOutputManifest(Site());
     ASSERT_TRUE(listed);
     EXPECT_EQ(std::set<std::string>(listed->begin(), listed->end()), onDisk);
-    for (const char* file : {"gallery.css", "gallery.js", "index2.html", "page1/Image2_org.webp"})
+    for (const char* file :
+         {"gallery.css", "gallery.js", "favicon.ico", "index2.html", "page1/Image2_org.webp"})
         EXPECT_TRUE(onDisk.count(file)) << file;
     EXPECT_FALSE(onDisk.count("page1/tn_Image1.jpg"));
     for (const char* name : {"page7/Image1.webp", "page1/tn_Image1.webp", "page1/Image13.webp",
@@ -109,6 +125,8 @@ TEST_F(ModernPagesTest, TextsShowAsTextAndPagesNameTheirLanguage) {
     AddPicture(1, 64, 48);
     AddPicture(2, 64, 48);
     AddPicture(13, 64, 48);
+    AddPicture(14, 64, 48);
+    texts.WriteString("Pic14", "Title2", "Hafen & <Boot>");
     const std::string hostile = "Tom's <b>\"best\"</b> & </script><script>alert(1)</script>";
     texts.WriteString("Pic1", "Title1", hostile);
     texts.WriteStrings("Pic1", "Description1", {"a < b", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"});
@@ -120,7 +138,8 @@ TEST_F(ModernPagesTest, TextsShowAsTextAndPagesNameTheirLanguage) {
     const std::string index = Page("index.html");
     EXPECT_TRUE(Holds(index, "<html lang=\"en\" dir=\"ltr\">"));
     EXPECT_TRUE(Holds(index, "<title>Trip &lt;i&gt; (1/2)</title>"));
-    EXPECT_TRUE(Holds(index, "<link rel=\"alternate\" hreflang=\"de\" href=\"index2.html\">"));
+    EXPECT_TRUE(Holds(index, "<meta name=\"description\" content=\"a &lt; b "
+                             "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\">"));
     EXPECT_TRUE(Holds(index, "alt=\"Tom&#39;s &lt;b&gt;&quot;best&quot;&lt;/b&gt; &amp; "
                              "&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;\""));
     EXPECT_FALSE(Holds(index, "<script>alert"));
@@ -139,6 +158,9 @@ TEST_F(ModernPagesTest, TextsShowAsTextAndPagesNameTheirLanguage) {
     EXPECT_TRUE(Holds(second, ">Zu den Bildern springen</a>"));
     EXPECT_TRUE(Holds(second, "<a href=\"pageB2.html\" aria-current=\"page\">2</a>"));
     EXPECT_FALSE(Holds(second, "og:image")); // sharing tags on the first pages only
+    // Without texts of its first picture: the gallery's title and the pictures' titles.
+    EXPECT_TRUE(Holds(second, "<meta name=\"description\" content=\"Galerie: Hafen &amp; "
+                              "&lt;Boot&gt;\">"));
 }
 
 TEST_F(ModernPagesTest, ColoursHardToReadAndUnknownLanguagesAreReported) {
@@ -158,7 +180,41 @@ TEST_F(ModernPagesTest, ColoursHardToReadAndUnknownLanguagesAreReported) {
     EXPECT_TRUE(Holds(warnings[1], "\"Language name\" of language 2 on the Translations page"))
         << warnings[1];
     EXPECT_TRUE(Holds(Page("index.html"), "--top:#202020;--top-text:#ffffff;"));
-    EXPECT_TRUE(Holds(Page("index2.html"), "<html dir=\"ltr\">"));
+    // A name not known, like none, leaves the page in the program's language.
+    EXPECT_TRUE(Holds(Page("index2.html"), "<html lang=\"de\" dir=\"ltr\">"));
+    // Colours chosen stay as chosen in a dark scheme; those left to the system follow it.
+    const std::string index = Page("index.html");
+    const std::size_t dark = index.find("@media (prefers-color-scheme: dark){:root{");
+    ASSERT_NE(dark, std::string::npos);
+    const std::string darkColours = index.substr(dark, index.find('}', dark) - dark);
+    EXPECT_TRUE(Holds(darkColours, "--center:#181818;--center-text:#ececec;")) << darkColours;
+    EXPECT_FALSE(Holds(darkColours, "--top:")) << darkColours;
+    EXPECT_FALSE(Holds(darkColours, "--left:")) << darkColours;
+}
+
+TEST_F(ModernPagesTest, UnnamedLanguagesAreTheProgramsAndEveryPageNamesOne) {
+    AddPicture(1, 64, 48);
+    settings.Language1 = settings.Language2 = "";
+    settings.TopColor = settings.LeftColor = settings.CenterColor = settings.BottomColor =
+        settings.BackgroundColor = 0xCCEEFF; // a light cream: black text reads well
+    const fs::path resources = fs::path(PICTURON_SOURCE_DIR) / "resources";
+    CreateRun::Inputs inputs = CreateRun::For({store,
+                                               id,
+                                               texts,
+                                               settings,
+                                               1,
+                                               resources,
+                                               dir / "home",
+                                               {},
+                                               resources / "LScripts/German.lng"});
+    EXPECT_EQ(inputs.Pages.ProgramLanguages, (std::array<std::string, 2>{"Deutsch", "English"}));
+    CreateRun run(std::move(inputs));
+    ASSERT_TRUE(run.Run().empty());
+    EXPECT_TRUE(run.Warnings().empty()); // nothing the user left out is a slip
+    EXPECT_TRUE(Holds(Page("index.html"), "<html lang=\"de\" dir=\"ltr\">"));
+    EXPECT_TRUE(Holds(Page("index2.html"), "<html lang=\"en\" dir=\"ltr\">"));
+    // Every colour chosen: no dark scheme.
+    EXPECT_FALSE(Holds(Page("index.html"), "prefers-color-scheme"));
 }
 
 TEST(PageLanguageTest, NamesAndCodesGiveTheLanguage) {

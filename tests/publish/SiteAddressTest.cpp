@@ -91,6 +91,8 @@ TEST_F(SiteAddressTest, ModernPagesLinkAbsolutelyAndOtherwiseStayAsTheyWere) {
     for (const auto& [file, bytes] : relative) {
         EXPECT_FALSE(Holds(bytes, "og:url")) << file;
         EXPECT_FALSE(Holds(bytes, "canonical")) << file;
+        // Search engines reject relative language alternates: none without the address.
+        EXPECT_FALSE(Holds(bytes, "rel=\"alternate\"")) << file;
     }
     EXPECT_FALSE(relative.count(SitemapFileName));
 
@@ -115,7 +117,8 @@ TEST_F(SiteAddressTest, ModernPagesLinkAbsolutelyAndOtherwiseStayAsTheyWere) {
         ASSERT_TRUE(absolute.count(file)) << file;
         std::string shown = absolute.at(file);
         for (const char* added :
-             {"<meta property=\"og:url\" content=\"", "<link rel=\"canonical\" href=\""}) {
+             {"<meta property=\"og:url\" content=\"", "<link rel=\"canonical\" href=\"",
+              "<link rel=\"alternate\" hreflang="}) {
             for (std::size_t at; (at = shown.find(added)) != std::string::npos;)
                 shown.erase(at, shown.find('\n', at) + 1 - at);
         }

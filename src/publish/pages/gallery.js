@@ -4,18 +4,12 @@
 (function () {
   'use strict';
   var viewer = document.getElementById('viewer');
-  var links = Array.prototype.slice.call(document.querySelectorAll('.grid a.pic'));
-  if (!viewer || !links.length) return;
+  var grid = document.querySelector('.grid');
+  if (!viewer || !grid) return;
   var root = document.documentElement;
-  var picture = viewer.querySelector('img');
-  var source = viewer.querySelector('source');
-  var heading = viewer.querySelector('h2');
-  var description = viewer.querySelector('.description');
-  var details = viewer.querySelector('.details');
-  var counter = viewer.querySelector('.counter');
-  var closeButton = viewer.querySelector('.close');
-  var previous = viewer.querySelector('.prev');
-  var next = viewer.querySelector('.next');
+  // Set up on first use: loading the page does no more than listen.
+  var links = null;
+  var picture, source, heading, description, details, counter, closeButton, previous, next;
   var current = -1;
   var opener = null;
   var touch = null;
@@ -91,51 +85,65 @@
   }
 
   function fromAddress() {
+    setUp();
     var id = decodeURIComponent(location.hash.slice(1));
     for (var i = 0; i < links.length; ++i)
       if (tile(i).id === id) { if (i !== current) open(i); return; }
     close();
   }
 
-  links.forEach(function (link, i) {
-    link.addEventListener('click', function (event) {
-      if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
-      event.preventDefault();
-      open(i);
+  function setUp() {
+    if (links) return;
+    links = Array.prototype.slice.call(grid.querySelectorAll('a.pic'));
+    picture = viewer.querySelector('img');
+    source = viewer.querySelector('source');
+    heading = viewer.querySelector('h2');
+    description = viewer.querySelector('.description');
+    details = viewer.querySelector('.details');
+    counter = viewer.querySelector('.counter');
+    closeButton = viewer.querySelector('.close');
+    previous = viewer.querySelector('.prev');
+    next = viewer.querySelector('.next');
+    closeButton.addEventListener('click', close);
+    previous.addEventListener('click', function () { show(current - 1); });
+    next.addEventListener('click', function () { show(current + 1); });
+    previous.hidden = next.hidden = links.length < 2;
+    viewer.addEventListener('click', function (event) { if (event.target === viewer) close(); });
+
+    document.addEventListener('keydown', function (event) {
+      if (viewer.hidden || event.altKey || event.ctrlKey || event.metaKey) return;
+      var rtl = getComputedStyle(root).direction === 'rtl';
+      if (event.key === 'Escape') { event.preventDefault(); close(); }
+      else if (event.key === 'ArrowRight' && links.length > 1) { event.preventDefault(); show(current + (rtl ? -1 : 1)); }
+      else if (event.key === 'ArrowLeft' && links.length > 1) { event.preventDefault(); show(current + (rtl ? 1 : -1)); }
+      else if (event.key === 'Tab') {
+        // Focus stays in the viewer while it is open.
+        var stops = [closeButton, previous, next].filter(function (b) { return !b.hidden; });
+        var at = stops.indexOf(document.activeElement);
+        event.preventDefault();
+        stops[(at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length].focus();
+      }
     });
-  });
-  closeButton.addEventListener('click', close);
-  previous.addEventListener('click', function () { show(current - 1); });
-  next.addEventListener('click', function () { show(current + 1); });
-  previous.hidden = next.hidden = links.length < 2;
-  viewer.addEventListener('click', function (event) { if (event.target === viewer) close(); });
 
-  document.addEventListener('keydown', function (event) {
-    if (viewer.hidden || event.altKey || event.ctrlKey || event.metaKey) return;
-    var rtl = getComputedStyle(root).direction === 'rtl';
-    if (event.key === 'Escape') { event.preventDefault(); close(); }
-    else if (event.key === 'ArrowRight' && links.length > 1) { event.preventDefault(); show(current + (rtl ? -1 : 1)); }
-    else if (event.key === 'ArrowLeft' && links.length > 1) { event.preventDefault(); show(current + (rtl ? 1 : -1)); }
-    else if (event.key === 'Tab') {
-      // Focus stays in the viewer while it is open.
-      var stops = [closeButton, previous, next].filter(function (b) { return !b.hidden; });
-      var at = stops.indexOf(document.activeElement);
-      event.preventDefault();
-      stops[(at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length].focus();
-    }
-  });
+    viewer.addEventListener('touchstart', function (event) {
+      touch = event.touches.length === 1 ? { x: event.touches[0].clientX, y: event.touches[0].clientY } : null;
+    }, { passive: true });
+    viewer.addEventListener('touchend', function (event) {
+      if (!touch || links.length < 2) return;
+      var dx = event.changedTouches[0].clientX - touch.x;
+      var dy = event.changedTouches[0].clientY - touch.y;
+      touch = null;
+      if (Math.abs(dx) > 50 && Math.abs(dx) > 1.5 * Math.abs(dy)) show(current + (dx < 0 ? 1 : -1));
+    });
+  }
 
-  viewer.addEventListener('touchstart', function (event) {
-    touch = event.touches.length === 1 ? { x: event.touches[0].clientX, y: event.touches[0].clientY } : null;
-  }, { passive: true });
-  viewer.addEventListener('touchend', function (event) {
-    if (!touch || links.length < 2) return;
-    var dx = event.changedTouches[0].clientX - touch.x;
-    var dy = event.changedTouches[0].clientY - touch.y;
-    touch = null;
-    if (Math.abs(dx) > 50 && Math.abs(dx) > 1.5 * Math.abs(dy)) show(current + (dx < 0 ? 1 : -1));
+  grid.addEventListener('click', function (event) {
+    var link = event.target.closest('a.pic');
+    if (!link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
+    setUp();
+    event.preventDefault();
+    open(links.indexOf(link));
   });
-
   window.addEventListener('hashchange', fromAddress);
   if (location.hash.length > 1) fromAddress();
 })();
