@@ -59,7 +59,7 @@ Rgb PictureExport::ThumbPadding() const {
 
 std::string PictureExport::Recipe(const std::string& pictureDigest) const {
     // Raised whenever the files made from the same inputs change.
-    constexpr int FilesVersion = 2;
+    constexpr int FilesVersion = 3; // 3: embedded colour profiles converted to sRGB
     ContentDigest digest;
     digest.AddField(ProgramVersion).AddField(FilesVersion).AddField(Modern_ ? 1 : 0);
     for (const int value : {Quality_, SmallWidth_, SmallHeight_, BigWidth_, BigHeight_})

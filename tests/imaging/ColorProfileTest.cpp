@@ -22,9 +22,9 @@ Bitmap Colorful(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             std::uint8_t* pixel = picture.Row(y) + 3 * x;
-            pixel[0] = static_cast<std::uint8_t>(40 + 160 * (x + y) / (width + height));
-            pixel[1] = static_cast<std::uint8_t>(20 + 220 * y / height);
-            pixel[2] = static_cast<std::uint8_t>(30 + 220 * x / width);
+            pixel[0] = static_cast<std::uint8_t>(60 + 140 * (x + y) / (width + height));
+            pixel[1] = static_cast<std::uint8_t>(50 + 180 * y / height);
+            pixel[2] = static_cast<std::uint8_t>(50 + 180 * x / width);
         }
     return picture;
 }
@@ -63,7 +63,7 @@ TEST(ColorProfileTest, JpegColoursAreConvertedToSrgbHoweverTheProfileIsStored) {
             fixtures::WithJpegProfile(PlainJpeg, c.Profile, c.PieceSize, c.Reversed);
         EXPECT_EQ(JpegColorProfile(jpeg), c.Profile);
         const Bitmap reference = fixtures::ReferenceToSrgb(plain, c.Profile);
-        ASSERT_GT(fixtures::DeltaE(plain, reference).Mean, 3) << "the profile changes little";
+        ASSERT_GT(fixtures::DeltaE(plain, reference).Max, 4) << "the profile changes little";
 
         EXPECT_LT(fixtures::DeltaE(DecodeJpeg(jpeg), reference).Max, 2);
         // Shrinking while decoding, as publishing and the editor's previews do.

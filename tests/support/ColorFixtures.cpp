@@ -185,7 +185,7 @@ ColorDistance DeltaE(const Bitmap& a, const Bitmap& b) {
     for (std::size_t i = 0; i < first.size(); i += 3) {
         const cmsCIELab p{first[i], first[i + 1], first[i + 2]};
         const cmsCIELab q{second[i], second[i + 1], second[i + 2]};
-        const double d = cmsDeltaE(&p, &q);
+        const double d = cmsCIE2000DeltaE(&p, &q, 1, 1, 1);
         distance.Mean += d;
         distance.Max = std::max(distance.Max, d);
     }

@@ -29,7 +29,7 @@ std::string WithPngProfile(const std::string& png, const std::string& profile,
 // 8-bit shortcuts, colorimetric (which for the matrix profiles above is every intent).
 picturon::Bitmap ReferenceToSrgb(const picturon::Bitmap& bgr, const std::string& profile);
 
-// CIE76 colour differences between two sRGB pictures of one size, in Lab.
+// CIEDE2000 colour differences between two sRGB pictures of one size.
 struct ColorDistance {
     double Mean = 0, Max = 0;
 };
