@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
+#include "ColorProfile.h"
 #include "ExifBlock.h"
 #include "ImageError.h"
 
@@ -152,6 +153,8 @@ Bitmap DecodeJpeg(std::string_view bytes, int scaleDenominator) {
 void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink) {
     Decompressor d;
     const auto cmykRow = std::make_unique<std::vector<JSAMPLE>>();
+    // Found before setjmp, as a jump must not skip the destructor of what it holds.
+    const auto toSrgb = SrgbConversion::For(JpegColorProfile(bytes), SrgbConversion::Layout::Bgr);
     if (setjmp(d.Errors.Jump))
         throw EImageError(d.Errors.Message);
     jpeg_mem_src(&d.Info, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -173,6 +176,8 @@ void DecodeJpegRows(std::string_view bytes, int scaleDenominator, RowSink& sink)
         jpeg_read_scanlines(&d.Info, &row, 1);
         if (cmyk)
             CmykRowToBgr(row, sink.Target(y), width, d.Info.saw_Adobe_marker);
+        else if (toSrgb)
+            toSrgb->Convert(sink.Target(y), static_cast<std::size_t>(width));
         sink.Ready(y);
     }
     jpeg_finish_decompress(&d.Info);

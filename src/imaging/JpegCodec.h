@@ -24,6 +24,8 @@ JpegHeader ReadJpegHeader(std::string_view bytes);
 
 // Decodes to a 24-bit raster at 1/scaleDenominator of the stored size (1, 2, 4 or 8),
 // without applying the EXIF orientation. A picture whose data ends early is an error.
+// Colours described by an embedded RGB profile are turned into sRGB; a damaged profile
+// is passed over.
 Bitmap DecodeJpeg(std::string_view bytes, int scaleDenominator = 1);
 
 // Receives decoded 24-bit rows one after another, top first: the decoder writes row y

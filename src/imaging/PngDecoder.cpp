@@ -1,4 +1,5 @@
 // PNG pictures through libpng's simplified interface, as 32-bit rasters with alpha.
+#include "ColorProfile.h"
 #include "ImageError.h"
 #include "JpegCodec.h"
 #include "PictureFile.h"
@@ -34,6 +35,11 @@ Bitmap DecodePng(std::string_view bytes) {
     if (!png_image_finish_read(&image, nullptr, bitmap.Row(0),
                                static_cast<png_int_32>(bitmap.Stride()), nullptr))
         throw EImageError(std::string("PNG: ") + image.message);
+    // libpng leaves an embedded profile to the reader.
+    if (const auto toSrgb =
+            SrgbConversion::For(PngColorProfile(bytes), SrgbConversion::Layout::Bgra))
+        for (int y = 0; y < bitmap.Height(); ++y)
+            toSrgb->Convert(bitmap.Row(y), static_cast<std::size_t>(bitmap.Width()));
     return bitmap;
 }
 

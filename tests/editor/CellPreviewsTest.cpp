@@ -1,6 +1,9 @@
 #include "CellPreviews.h"
 
+#include "AreaAverage.h"
 #include "CellPreviewJob.h"
+#include "ColorFixtures.h"
+#include "ColorProfile.h"
 #include "EditorHarness.h"
 #include "JpegImage.h"
 
@@ -196,4 +199,39 @@ TEST_F(CellPreviewJobTest, WhatCannotBeReadGivesNoPreviewAndNoError) {
     cancelled.Cancel();
     cancelled.Run([](int) {});
     EXPECT_TRUE(cancelled.TakeResults().empty());
+}
+
+// A phone's photo keeps its profile where it is stored, so publishing can convert it;
+// what the editor shows of it is already in sRGB.
+TEST_F(CellPreviewJobTest, APhotosProfileColoursAreShownInSrgb) {
+    Bitmap colours(400, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            std::uint8_t* pixel = colours.Row(y) + 3 * x;
+            pixel[0] = static_cast<std::uint8_t>(60 + x / 4);
+            pixel[1] = static_cast<std::uint8_t>(60 + y / 2);
+            pixel[2] = static_cast<std::uint8_t>(200 - x / 4);
+        }
+    const std::string plain = EncodeJpeg(colours, 95);
+    const std::string profile = fixtures::DisplayP3Profile();
+    const std::string file = fixtures::WithJpegProfile(plain, profile);
+    fixtures::WriteBytes(dir / "phone.jpg", file);
+    NewGallery("Phone");
+    editor.OpenPictureFiles({dir / "phone.jpg"});
+    const auto stored = state.Store().SelectPicture(state.GalleryId, 1);
+    EXPECT_EQ(stored->Pic, file);
+    EXPECT_TRUE(JpegColorProfile(stored->Thumb).empty());
+
+    const Bitmap reference = fixtures::ReferenceToSrgb(DecodeJpeg(plain), profile);
+    const auto previews = Run({Request(1, 200)});
+    ASSERT_TRUE(previews.at(0));
+    EXPECT_LT(fixtures::DeltaE(*previews[0], ShrinkAreaAverage(reference, 200, 150)).Max, 2);
+    // The thumbnail went through JPEG once more, small: its colours are held to their
+    // mean, which the profile moves by 2.6.
+    TJPEGImage thumb;
+    thumb.LoadFromBytes(stored->Thumb);
+    EXPECT_LT(fixtures::DeltaE(thumb.ToBitmap(),
+                               ShrinkAreaAverage(reference, thumb.Width(), thumb.Height()))
+                  .Mean,
+              1);
 }
