@@ -1,5 +1,7 @@
 #include "ColorProfile.h"
 
+#include "JpegSegments.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -142,35 +144,24 @@ std::string Inflate(std::string_view compressed) {
 
 std::string JpegColorProfile(std::string_view jpeg) {
     static constexpr std::string_view Signature("ICC_PROFILE\0", 12);
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[at]); };
-    if (jpeg.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8)
-        return {};
     std::vector<std::optional<std::string_view>> pieces;
-    for (std::size_t at = 2; at + 4 <= jpeg.size() && byte(at) == 0xFF;) {
-        const unsigned char marker = byte(at + 1);
-        if (marker == 0xFF) { // fill byte before a marker
-            ++at;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9) // the picture data: no more metadata
-            break;
-        const std::size_t length = static_cast<std::size_t>(byte(at + 2) << 8 | byte(at + 3));
-        if (length < 2 || at + 2 + length > jpeg.size())
-            break;
-        const std::string_view body = jpeg.substr(at + 4, length - 2);
-        if (marker == 0xE2 && body.size() >= Signature.size() + 2 && body.starts_with(Signature)) {
-            // Each piece says its place and how many there are; all must agree.
-            const unsigned place = static_cast<unsigned char>(body[Signature.size()]);
-            const unsigned count = static_cast<unsigned char>(body[Signature.size() + 1]);
-            if (place == 0 || place > count || (!pieces.empty() && pieces.size() != count))
-                return {};
+    bool broken = false;
+    ForEachJpegSegment(jpeg, [&](unsigned char marker, std::string_view body) {
+        if (marker != 0xE2 || body.size() < Signature.size() + 2 || !body.starts_with(Signature))
+            return true;
+        // Each piece says its place and how many there are; all must agree.
+        const unsigned place = static_cast<unsigned char>(body[Signature.size()]);
+        const unsigned count = static_cast<unsigned char>(body[Signature.size() + 1]);
+        broken = place == 0 || place > count || (!pieces.empty() && pieces.size() != count);
+        if (!broken) {
             pieces.resize(count);
-            if (pieces[place - 1])
-                return {};
+            broken = pieces[place - 1].has_value();
             pieces[place - 1] = body.substr(Signature.size() + 2);
         }
-        at += 2 + length;
-    }
+        return !broken;
+    });
+    if (broken)
+        return {};
     std::string profile;
     for (const auto& piece : pieces) {
         if (!piece || profile.size() + piece->size() > MaxColorProfileBytes)

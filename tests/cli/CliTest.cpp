@@ -1,6 +1,5 @@
 #include "ChildProcess.h"
 #include "ExifBlock.h"
-#include "ExifPhoto.h"
 #include "FileTree.h"
 #include "FtpServer.h"
 #include "HeifFixtures.h"
@@ -9,6 +8,7 @@
 #include "JpegImage.h"
 #include "LockedKeyring.h"
 #include "MegaIni.h"
+#include "PhoneCamera.h"
 #include "PhotoDetails.h"
 #include "SQLiteDatabase.h"
 #include "SecretServiceSession.h"
@@ -449,13 +449,7 @@ TEST_F(CliTest, AnIPhonePhotoIsStoredAsAnUprightJpegWithoutItsPositionAndADamage
     if (!fixtures::HeifEncAvailable())
         GTEST_SKIP() << "heif-enc is not installed (Debian package libheif-examples)";
     const picturon::Bitmap content = fixtures::PhonePhotoContent(320);
-    ExifPhoto exif;
-    exif.Text(EXIF_IFD_0, EXIF_TAG_MAKE, "Apple");
-    exif.Text(EXIF_IFD_0, EXIF_TAG_MODEL, "iPhone 15");
-    exif.Short(EXIF_IFD_0, EXIF_TAG_ORIENTATION, 6);
-    exif.Text(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:05:01 10:20:30");
-    exif.Rational(EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE, 52, 1);
-    fixtures::WriteBytes(dir / "camera.jpg", exif.Into(EncodeJpeg(content, 95)));
+    fixtures::WriteBytes(dir / "camera.jpg", PhoneCameraJpeg(content));
     ASSERT_TRUE(fixtures::HeifEnc(dir / "camera.jpg", dir / "IMG_0001.heic"));
     const std::string heic = fixtures::ReadBytes(dir / "IMG_0001.heic");
     fixtures::WriteBytes(dir / "IMG_0002.HEIC", heic.substr(0, heic.size() * 2 / 3));

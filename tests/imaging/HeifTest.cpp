@@ -6,6 +6,7 @@
 #include "HeifFixtures.h"
 #include "ImageError.h"
 #include "JpegMetadata.h"
+#include "PhoneCamera.h"
 #include "PhotoDetails.h"
 #include "PictureFile.h"
 #include "TempDir.h"
@@ -55,19 +56,6 @@ std::string SomeProfile() {
     return profile;
 }
 
-// A photo as a phone's camera describes it: camera, day, position, and an orientation the
-// container's own rotation overrides.
-std::string CameraJpeg(const Bitmap& content, const std::string& profile) {
-    ExifPhoto exif;
-    exif.Text(EXIF_IFD_0, EXIF_TAG_MAKE, "Apple");
-    exif.Text(EXIF_IFD_0, EXIF_TAG_MODEL, "iPhone 15");
-    exif.Short(EXIF_IFD_0, EXIF_TAG_ORIENTATION, 6);
-    exif.Text(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:05:01 10:20:30");
-    exif.Rational(EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE, 52, 1);
-    exif.Text(EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE_REF, "N");
-    return exif.Into(JpegWithMetadata(EncodeJpeg(content, 95), "", profile));
-}
-
 class HeifTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +68,7 @@ protected:
 TEST_F(HeifTest, APhonePhotoIsReadUprightWithItsDateCameraAndProfileAndWithoutPosition) {
     const Bitmap content = fixtures::PhonePhotoContent(480);
     const std::string profile = SomeProfile();
-    fixtures::WriteBytes((dir / "camera.jpg").string(), CameraJpeg(content, profile));
+    fixtures::WriteBytes((dir / "camera.jpg").string(), PhoneCameraJpeg(content, profile));
     for (const char* name : {"Photo.HEIC", "photo.avif"}) {
         SCOPED_TRACE(name);
         const std::string lower = std::string(name) == "Photo.HEIC" ? "made.heic" : "made.avif";
