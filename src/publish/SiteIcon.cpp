@@ -12,6 +12,7 @@ namespace {
 
 constexpr int IconSize = 32;
 
+// value in bytes bytes, least significant first; bytes is at most 4.
 void PutLittle(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -56,7 +57,7 @@ std::string SiteIconFromJpeg(std::string_view jpeg) {
     PutLittle(out, 32, 2);
     PutLittle(out, 0, 4); // uncompressed
     PutLittle(out, pixels + mask, 4);
-    PutLittle(out, 0, 16); // resolution and palette counts
+    out.append(16, '\0'); // resolution and palette counts
     for (int y = IconSize - 1; y >= 0; --y)
         for (int x = 0; x < IconSize; ++x) {
             const Rgb c = icon.PixelColor(x, y);

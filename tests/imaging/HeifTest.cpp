@@ -16,6 +16,13 @@
 #include <jpeglib.h>
 #include <libheif/heif.h>
 
+// libx265, which libheif's encoder uses to make the turned files of a test below, keeps
+// two blocks of its own until the process ends; the leak checker is told so (only this
+// program encodes HEVC, and only here).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libx265.so\n";
+}
+
 using namespace picturon;
 
 namespace {
