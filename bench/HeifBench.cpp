@@ -46,13 +46,9 @@ int main(int argc, char** argv) {
     // Each program the best of five runs, taking turns; each add replaces picture 1.
     bench::Finished ours{1e9, 0, 1e9}, convert{1e9, 0, 1e9};
     for (int i = 0; i < 5; ++i) {
-        const bench::Finished theirs = bench::RunProgram(
-            {"/usr/bin/heif-convert", heic.string(), (work / "converted.jpg").string()});
-        convert.Seconds = std::min(convert.Seconds, theirs.Seconds);
-        convert.CpuSeconds = std::min(convert.CpuSeconds, theirs.CpuSeconds);
-        const bench::Finished added = runCli({"add", "Phone", "--at", "1", heic.string()});
-        ours.Seconds = std::min(ours.Seconds, added.Seconds);
-        ours.CpuSeconds = std::min(ours.CpuSeconds, added.CpuSeconds);
+        bench::KeepBest(convert, bench::RunProgram({"/usr/bin/heif-convert", heic.string(),
+                                                    (work / "converted.jpg").string()}));
+        bench::KeepBest(ours, runCli({"add", "Phone", "--at", "1", heic.string()}));
     }
     fs::remove_all(work);
     std::printf("adding %s as HEIC (%.1f MP): picturon-cli add %.3f s, heif-convert %.3f s: "

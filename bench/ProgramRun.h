@@ -4,6 +4,7 @@
 // processor time and its peak memory measured.
 #include "BenchFiles.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -20,6 +21,12 @@ struct Finished {
     long PeakKilobytes;
     double CpuSeconds; // user and system time: what a busy machine changes least
 };
+
+// The best times of the runs so far, with run taken in.
+inline void KeepBest(Finished& best, const Finished& run) {
+    best.Seconds = std::min(best.Seconds, run.Seconds);
+    best.CpuSeconds = std::min(best.CpuSeconds, run.CpuSeconds);
+}
 
 inline Finished RunProgram(std::vector<std::string> args) {
     std::vector<char*> argv;

@@ -113,13 +113,9 @@ int main(int argc, char** argv) {
     bench::Read(largest); // in the page cache for both
     bench::Finished ours{1e9, 0, 1e9}, jpegtran{1e9, 0, 1e9};
     for (int i = 0; i < 5; ++i) {
-        const bench::Finished theirs =
-            bench::RunProgram({"/usr/bin/jpegtran", "-rotate", "90", largest.string()});
-        jpegtran.Seconds = std::min(jpegtran.Seconds, theirs.Seconds);
-        jpegtran.CpuSeconds = std::min(jpegtran.CpuSeconds, theirs.CpuSeconds);
-        const bench::Finished turned = runCli({"rotate", "Turn", "1", "right"});
-        ours.Seconds = std::min(ours.Seconds, turned.Seconds);
-        ours.CpuSeconds = std::min(ours.CpuSeconds, turned.CpuSeconds);
+        bench::KeepBest(
+            jpegtran, bench::RunProgram({"/usr/bin/jpegtran", "-rotate", "90", largest.string()}));
+        bench::KeepBest(ours, runCli({"rotate", "Turn", "1", "right"}));
     }
     fs::remove_all(work);
     std::printf("turning %s (%.1f MP): picturon-cli rotate %.3f s, jpegtran -rotate 90 %.3f s: "
