@@ -91,12 +91,10 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
         result.HostKeyChanged = e.HostKeyChanged;
         return result;
     } catch (const std::exception& e) {
-        // The reason alone: the line names the server already.
-        const auto* failed = dynamic_cast<const ETransferFailed*>(&e);
         result.Found = Outcome::Failed;
-        result.Line = Filled(text("Could not connect to %s and log in: %s"),
-                             {server, texts.TranslateMessage(Masked(
-                                          failed ? failed->Reason : e.what(), request.Password))});
+        result.Line =
+            Filled(text("Could not connect to %s and log in: %s"),
+                   {server, texts.TranslateMessage(Masked(ReasonOf(e), request.Password))});
         return result;
     }
 
@@ -129,11 +127,9 @@ ConnectionTestResult TestConnection(const UploadRequest& request, UploadClient& 
         client.Delete(probe);
     } catch (const ETransferCancelled&) {
         stopped = true;
-    } catch (const ETransferFailed& e) {
-        // The server's reason, without the test file's name.
-        problem = texts.TranslateMessage(Masked(e.Reason, request.Password));
     } catch (const std::exception& e) {
-        problem = texts.TranslateMessage(Masked(e.what(), request.Password));
+        // The server's reason, without the test file's name.
+        problem = texts.TranslateMessage(Masked(ReasonOf(e), request.Password));
     }
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
         try {

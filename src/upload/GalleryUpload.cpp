@@ -99,10 +99,9 @@ bool Pause(std::chrono::milliseconds pause, const std::function<bool()>& cancell
 // A log line of a failure with its reason: the server's or the connection's, without the
 // temporary name the request was made under.
 std::string WithReason(std::string line, const std::exception& e, const Translator& texts) {
-    const auto* failed = dynamic_cast<const ETransferFailed*>(&e);
     if (!line.empty() && line.back() == '.')
         line.pop_back();
-    return line + ": " + texts.TranslateMessage(failed ? failed->Reason : e.what());
+    return line + ": " + texts.TranslateMessage(ReasonOf(e));
 }
 
 std::string FilledIn(std::string text, std::initializer_list<int> values) {

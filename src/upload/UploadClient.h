@@ -20,6 +20,13 @@ public:
     std::string Reason;
 };
 
+// Why a request failed, without what it was doing (a transfer's temporary file name, a
+// server the caller names already); other errors whole.
+inline std::string ReasonOf(const std::exception& e) {
+    const auto* failed = dynamic_cast<const ETransferFailed*>(&e);
+    return failed ? failed->Reason : e.what();
+}
+
 // The connection to the server broke down, timed out or stalled: files after this one
 // would fail the same way.
 class EConnectionLost : public ETransferFailed {
