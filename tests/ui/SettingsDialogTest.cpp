@@ -224,6 +224,10 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+// The dialog has a fixed size; at scale 2 on a screen 1000 pixels high its Back button
+// must stay on the screen below a window manager's title bar.
+constexpr int TallestDialogThatFits = 490;
+
 } // namespace
 
 TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
@@ -235,6 +239,7 @@ TEST_F(SettingsDialogTest, WhatIsChangedIsStoredOnBackAndShownAgain) {
         EXPECT_EQ(d.TitleBar()->text(), "Translations");
         EXPECT_GE(d.width(), 462);
         EXPECT_GE(d.height(), 442);
+        EXPECT_LE(d.height(), TallestDialogThatFits);
         EXPECT_EQ(p.LangIcon[0]->count(), 104);
         EXPECT_TRUE(p.CreateStart->isEnabled()); // a new gallery has a folder of its own
         p.LocalDirectory->clear();
@@ -594,6 +599,7 @@ TEST_F(SettingsDialogTest, TheGermanDialogIsGermanThroughout) {
         EXPECT_EQ(d.windowTitle(), "Galerie-Einstellungen");
         EXPECT_EQ(d.TitleBar()->text(), "Übersetzungen");
         EXPECT_EQ(d.BackButton()->text(), "Zurück");
+        EXPECT_LE(d.height(), TallestDialogThatFits);
         EXPECT_EQ(p.UseFrame->button(1)->text(), "Grafik");
         for (TranslatableControl* control : d.Controls().Controls()) {
             const std::string name = control->Name();

@@ -371,19 +371,24 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     FtpDirectory = f.Edit("edtFTPDirectory");
     ftpGrid->addWidget(f.LabelFor("lblFTPDirectory", "Target directory", FtpDirectory), 3, 0);
     ftpGrid->addWidget(FtpDirectory, 3, 1);
-    ftpGrid->addWidget(Passive = f.Check("chbPassive", "Passive mode"), 4, 0, 1, 2);
-    ftpGrid->addWidget(ShowFtpLog = f.Check("chbShowFTPLog", "Show log file after transfer"), 5, 0,
-                       1, 2);
+    // Side by side, and the test beside the protocol, so that the page keeps room for the
+    // test's finding without making the dialog taller than a small screen at scale 2.
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(Passive = f.Check("chbPassive", "Passive mode"));
+    checks->addWidget(ShowFtpLog = f.Check("chbShowFTPLog", "Show log file after transfer"));
+    checks->addStretch();
+    ftpGrid->addLayout(checks, 4, 0, 1, 2);
     QGroupBox* protocol = nullptr;
     std::vector<const char*> protocols;
     for (const UploadProtocol& row : UploadProtocols())
         protocols.push_back(row.Name);
     Protocol = f.Radios("rbxProtocol", "Protocol", protocols, &protocol);
-    ftpGrid->addWidget(protocol, 6, 0, 1, 2);
+    auto* protocolRow = new QHBoxLayout;
+    protocolRow->addWidget(protocol, 1);
     // Connects, logs in and checks the server and the remote folder; its finding shows on
     // the line below the buttons.
-    ftpGrid->addWidget(FtpTest = f.Button("btnFTPTest", "Test connection"), 7, 0, 1, 2,
-                       Qt::AlignLeft);
+    protocolRow->addWidget(FtpTest = f.Button("btnFTPTest", "Test connection"), 0, Qt::AlignBottom);
+    ftpGrid->addLayout(protocolRow, 5, 0, 1, 2);
     QGroupBox* status = b.Group("gbxFTPStatus", "Status");
     Builder st = b.In(status);
     auto* statusGrid = new QGridLayout(status);
