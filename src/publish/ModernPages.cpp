@@ -126,24 +126,34 @@ void ModernPages::Generate(int page, int language) {
     if (!Output_.WrittenThisRun("gallery.js"))
         Output_.Write("gallery.js", GalleryJs);
     Pictures_.BackgroundPicture();
-    if (SiteIcon_.empty() && !pictures.empty())
-        WriteSiteIcon(pictures.front().Number);
+    if (SiteIcon_.empty())
+        WriteSiteIcon();
     Output_.Write(PageGenerator::PageFileName(page, language),
                   PageHtml(page, language, pictures) + Footer(page, language) + "</div>\n" +
                       Viewer(language) + "</body>\n</html>\n");
 }
 
-void ModernPages::WriteSiteIcon(int number) {
-    const auto stored = In_.Store.PictureForPage(In_.GalleryId, number);
-    if (!stored || stored->empty())
-        return;
-    try {
-        Output_.Write(SiteIconName, SiteIconFromJpeg(*stored));
-        SiteIcon_ = SiteIconName;
-    } catch (const EImageError&) {
-        // The picture itself was published, or reported as left out: the site goes
-        // without an icon.
+void ModernPages::WriteSiteIcon() {
+    // Every page names the icon, and browsers ask for one anyway: without a picture to
+    // make it from, a drawn one.
+    std::string icon;
+    for (const auto& [number, state] : In_.Store.PictureStates(In_.GalleryId)) {
+        if (number > In_.PageCount * 12)
+            break;
+        if (!state.HasPicture)
+            continue;
+        if (const auto stored = In_.Store.PictureForPage(In_.GalleryId, number);
+            stored && !stored->empty()) {
+            try {
+                icon = SiteIconFromJpeg(*stored);
+            } catch (const EImageError&) {
+                // The picture itself is reported as left out.
+            }
+        }
+        break;
     }
+    Output_.Write(SiteIconName, icon.empty() ? DrawnSiteIcon() : icon);
+    SiteIcon_ = SiteIconName;
 }
 
 std::string ModernPages::Head(int page, int language, const std::vector<Picture>& pictures) const {

@@ -42,7 +42,7 @@ private:
     // The language a page of that language says it is in: its name's, else the program's.
     PageLanguage LanguageOf(int language) const;
     // The site's icon, made from the first picture of the gallery.
-    void WriteSiteIcon(int number);
+    void WriteSiteIcon();
 
     const PageGenerator::Inputs& In_;
     OutputFolder& Output_;

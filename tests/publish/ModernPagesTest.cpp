@@ -5,6 +5,7 @@
 #include "PageLanguage.h"
 #include "PublishHarness.h"
 #include "RunRecord.h"
+#include "SiteIcon.h"
 #include "WebpCodec.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,32 @@ TEST_F(ModernPagesTest, PicturesAreUnpaddedJpegAndWebpOfTheSameSizes) {
     for (const char* name : {"page7/Image1.webp", "page1/tn_Image1.webp", "page1/Image13.webp",
                              "gallery.css.map", "page1/gallery.js"})
         EXPECT_FALSE(IsGalleryOutputName(name)) << name;
+}
+
+TEST_F(ModernPagesTest, EverySiteHasAnIconFromItsFirstPictureElseADrawnOne) {
+    const struct {
+        const char* Case;
+        int Number, Pages;
+        bool FromPicture;
+    } cases[] = {{"no picture at all", 0, 1, false},
+                 {"the first picture on the second page", 13, 2, true},
+                 {"a picture only past the published pages", 13, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        store.DeleteGallery(id);
+        store.InsertGallery(id, "Icons");
+        fs::remove_all(Site());
+        if (c.Number)
+            AddPicture(c.Number, 64, 48);
+        ASSERT_TRUE(Run(c.Pages).empty());
+        EXPECT_TRUE(Holds(Page("index.html"), "<link rel=\"icon\" href=\"favicon.ico\""));
+        const std::string icon = Page("favicon.ico");
+        ASSERT_EQ(icon.size(), DrawnSiteIcon().size());
+        EXPECT_EQ(icon == DrawnSiteIcon(), !c.FromPicture);
+        if (c.FromPicture) { // the picture's red in the middle
+            EXPECT_GT(icon[6 + 16 + 40 + (16 * 32 + 16) * 4 + 2] & 0xFF, 180);
+        }
+    }
 }
 
 TEST_F(ModernPagesTest, TextsShowAsTextAndPagesNameTheirLanguage) {
