@@ -3,11 +3,14 @@
 // swipe and keeps focus; a phone shows no sideways scrolling; Chromium takes the WebP
 // files; axe-core finds no serious fault; without JavaScript the links lead to the
 // pictures; typed texts show as text; a dark scheme darkens only the colours left to the
-// system. MODERN_SAMPLE names the program that writes it.
+// system; a site that forbids inline script still gets the viewer's style. MODERN_SAMPLE
+// names the program that writes it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { join, normalize } from 'node:path';
 import { sampleGallery } from './chromium.mjs';
 
 const require = createRequire(import.meta.url);
@@ -158,5 +161,33 @@ test('a dark scheme darkens the colours left to the system and keeps those chose
     assert.equal(await background(page, '.tile'), tile, colorScheme);
     assert.equal(await background(page, 'main'), 'rgb(243, 244, 246)', colorScheme);
     assert.equal(await background(page, '.top'), 'rgb(31, 42, 55)', colorScheme);
+  }
+});
+
+test('a site whose policy forbids inline script still styles the viewer', async () => {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    try {
+      const body = await readFile(join(sample.site, path));
+      const type = path.endsWith('.html') ? 'text/html; charset=utf-8'
+        : path.endsWith('.css') ? 'text/css' : path.endsWith('.js') ? 'text/javascript' : '';
+      response.writeHead(200, { 'Content-Type': type,
+        'Content-Security-Policy': "script-src 'self'; style-src 'self' 'unsafe-inline'" });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const page = await (await sample.browser.newContext()).newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+    await page.waitForLoadState('load');
+    await page.locator('.grid a.pic').first().click();
+    await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+    assert.equal(await viewer(page).evaluate((e) => getComputedStyle(e).position), 'fixed');
+  } finally {
+    server.close();
   }
 });

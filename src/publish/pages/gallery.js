@@ -3,6 +3,10 @@
 // its texts, arrow keys, swipes and Escape, and the address names the picture shown.
 (function () {
   'use strict';
+  // The page switches the rest of its style sheet on as it loads; a site whose policy
+  // forbids that inline handler gets it switched on here.
+  var sheet = document.querySelector('link[href="gallery.css"][media="print"]');
+  if (sheet) sheet.media = 'all';
   var viewer = document.getElementById('viewer');
   var grid = document.querySelector('.grid');
   if (!viewer || !grid) return;
