@@ -4,6 +4,7 @@
 #include "TestKeyring.h"
 #include "settings/GallerySettingsDialog.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
@@ -216,6 +217,17 @@ TEST_F(AccessibleNamesTest, AColorShapeIsChosenFromTheKeyboard) {
             EXPECT_EQ(p.ColorCenter->Color(),
                       color.red() | color.green() << 8 | color.blue() << 16);
         }
+        // A screen reader is told it is a button, and can press it.
+        QAccessibleInterface* shape = QAccessible::queryAccessibleInterface(p.ColorTop);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->role(), QAccessible::Button);
+        ASSERT_NE(shape->actionInterface(), nullptr);
+        WhenDialogOpens([](QWidget* colors) {
+            qobject_cast<QColorDialog*>(colors)->setCurrentColor(QColor(1, 2, 3));
+            qobject_cast<QColorDialog*>(colors)->accept();
+        });
+        shape->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(p.ColorTop->Color(), 1 | 2 << 8 | 3 << 16);
     });
 }
 

@@ -2,13 +2,40 @@
 
 #include "SystemColors.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QStyleOption>
 #include <QStylePainter>
 
 namespace picturon::ui {
 
+namespace {
+
+// A screen reader meets a shape as the button it is, and can press it.
+class AccessibleColorShape : public QAccessibleWidget {
+public:
+    explicit AccessibleColorShape(ColorShapeWidget* shape)
+        : QAccessibleWidget(shape, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        auto* shape = static_cast<ColorShapeWidget*>(widget());
+        if (action == pressAction() && shape->OnClick && shape->isEnabled())
+            shape->OnClick();
+    }
+};
+
+QAccessibleInterface* ColorShapeAccessible(const QString&, QObject* object) {
+    if (auto* shape = dynamic_cast<ColorShapeWidget*>(object))
+        return new AccessibleColorShape(shape);
+    return nullptr;
+}
+
+} // namespace
+
 ColorShapeWidget::ColorShapeWidget(QWidget* parent) : QFrame(parent) {
+    static const bool accessible = (QAccessible::installFactory(ColorShapeAccessible), true);
+    (void)accessible;
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
