@@ -42,6 +42,9 @@ constexpr int IconButtonWidth = 44, ButtonHeight = 30, ButtonSpacing = 4;
 constexpr int LeastMiddleWidth = 400;
 // The right column's room around the buttons.
 constexpr int RightMargins = 8;
+// As image viewers turn pictures.
+const QKeySequence RotateRightKey(Qt::CTRL | Qt::Key_R);
+const QKeySequence RotateLeftKey(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -649,6 +652,9 @@ void EditorPage::AddShortcutsToHints() {
         {CutPic, QKeySequence::Cut},
         {PastePic, QKeySequence::Paste},
         {SavePicAttr, QKeySequence::Save},
+        {OpenPic, QKeySequence::Open},
+        {RotateRight, RotateRightKey},
+        {RotateLeft, RotateLeftKey},
     };
     for (const auto& [button, key] : keys)
         button->setToolTip(button->toolTip() + " (" + key.toString(QKeySequence::NativeText) + ")");
@@ -722,8 +728,12 @@ bool EditorPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Thumbs && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The keys do what the buttons do, and only while the buttons can be pressed.
+        const QKeySequence pressed(key->keyCombination());
         QToolButton* button = key->matches(QKeySequence::Cut)     ? CutPic
                               : key->matches(QKeySequence::Paste) ? PastePic
+                              : key->matches(QKeySequence::Open)  ? OpenPic
+                              : pressed == RotateRightKey         ? RotateRight
+                              : pressed == RotateLeftKey          ? RotateLeft
                               : key->key() == Qt::Key_Delete      ? DelPic
                                                                   : nullptr;
         if (button) {

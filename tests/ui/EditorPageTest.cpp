@@ -198,6 +198,13 @@ TEST_F(EditorPageTest, PictureButtonsDeleteCutPasteAndRotate) {
     const QSize rotated = BigPicture();
     EXPECT_LT(rotated.width(), rotated.height());
     EXPECT_EQ(page.Title1->text(), "Harbour");
+    // The keys of image viewers turn it too, and the hints name them.
+    page.Thumbs->setFocus();
+    QTest::keyClick(page.Thumbs, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_GT(BigPicture().width(), BigPicture().height());
+    QTest::keyClick(page.Thumbs, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(BigPicture(), rotated);
+    EXPECT_TRUE(page.RotateLeft->toolTip().endsWith("(Ctrl+Shift+R)"));
 
     // Cut on page 1, paste on page 2.
     page.CutPic->click();
