@@ -41,7 +41,7 @@ private:
     void CheckColors();
     // The language a page of that language says it is in: its name's, else the program's.
     PageLanguage LanguageOf(int language) const;
-    // The site's icon, made from the first picture of the gallery.
+    // The site's icon, made from the first picture of the gallery, else drawn.
     void WriteSiteIcon();
 
     const PageGenerator::Inputs& In_;

@@ -12,7 +12,7 @@ inline constexpr const char* SiteIconName = "favicon.ico";
 // the browser's tab and bookmarks. Raises EImageError for bytes that are no picture.
 std::string SiteIconFromJpeg(std::string_view jpeg);
 
-// The icon of a site whose first page has no picture to make one from: a small drawn
+// The icon of a site without a picture to make one from: a small drawn
 // landscape in a frame.
 std::string DrawnSiteIcon();
 
