@@ -305,6 +305,10 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
     // The camera's details under each photo, shown by the modern pages only.
     optionGrid->addWidget(PhotoDetails = o.Check("chbPhotoDetails", "Photo details"), 3, 0, 1, 3);
+    // The stored photos as one ZIP, linked from every page.
+    optionGrid->addWidget(OriginalsDownload =
+                              o.Check("chbOriginalsDownload", "Download of the originals (ZIP)"),
+                          4, 0, 1, 3);
     optionGrid->setColumnStretch(3, 1);
     QGroupBox* style = nullptr;
     std::vector<const char*> styles;
