@@ -409,7 +409,7 @@ TEST_F(StorageSafetyTest, AKilledCreateNeverTouchesUserFilesAndTheNextOneComplet
         Ok({"set", id, "Gallery", "Title1", "run " + std::to_string(k)});
         Ok({"set", id, "Gallery", "Use language", k % 2 ? "1" : "0"});
         if (k % 3 == 0)
-            Ok({"set", id, "Gallery", "Output quality", std::to_string(80 + k)});
+            Ok({"set", id, "Gallery", "Output quality", std::to_string(80 + k % 20)});
         // The originals' ZIP, written in pieces, is made in two runs of four and removed after.
         Ok({"set", id, "Gallery", "Originals download", k % 4 < 2 ? "1" : "0"});
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
