@@ -176,7 +176,8 @@ std::vector<std::string> CreateRun::Run() {
                 {In_.Pages.Store, In_.Pages.GalleryId, In_.Pages.PageCount, output,
                  earlier == pages.Earlier.end() ? nullptr : &earlier->second, stopWhenCancelled});
             pages.OriginalsSize = archive.Make();
-            originals = archive.Record();
+            if (pages.OriginalsSize)
+                originals = archive.Record();
             Made_.Originals = archive.Made();
         } catch (...) {
             output.Settle();

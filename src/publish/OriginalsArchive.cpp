@@ -40,12 +40,14 @@ std::string OriginalsArchive::EntryName(int number) {
            std::to_string((number - 1) % 12 + 1) + ".jpg";
 }
 
-std::uint64_t OriginalsArchive::Make() {
+std::optional<std::uint64_t> OriginalsArchive::Make() {
     std::vector<int> numbers;
     const auto states = In_.Store.PictureStates(In_.GalleryId);
     for (const auto& [number, state] : states)
         if (number >= 1 && number <= In_.PageCount * 12 && state.HasPicture)
             numbers.push_back(number);
+    if (numbers.empty())
+        return std::nullopt;
 
     // The earlier archive is kept when the same photos under the same names made it;
     // photos whose digest is not noted are read for it, one at a time.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,9 @@ public:
     };
     explicit OriginalsArchive(Inputs inputs) : In_(std::move(inputs)) {}
 
-    // Writes the archive, or keeps the earlier one; returns its size in bytes.
-    std::uint64_t Make();
+    // Writes the archive, or keeps the earlier one; returns its size in bytes. None when
+    // the pages show no photo: nothing is offered then.
+    std::optional<std::uint64_t> Make();
     // What made it, for the run record.
     const RecordedPicture& Record() const { return Record_; }
     bool Made() const { return Made_; }

@@ -161,4 +161,10 @@ TEST_F(OriginalsDownloadTest, TheZipIsMadeAgainOnlyWhenAPhotoOrItsPlaceChanged) 
     fixtures::WriteBytes(Zip(), "not an archive");
     EXPECT_TRUE(Create());
     ExpectWhole(Zip());
+    // A gallery without photos offers no archive.
+    store.DeletePicture(id, 2);
+    store.DeletePicture(id, 13);
+    EXPECT_FALSE(Create());
+    EXPECT_FALSE(fs::exists(Zip()));
+    EXPECT_EQ(Page("index.html").find("originals.zip"), std::string::npos);
 }
