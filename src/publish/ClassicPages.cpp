@@ -3,6 +3,9 @@
 #include "CommaText.h"
 #include "Frames.h"
 #include "HtmlText.h"
+#include "OriginalsArchive.h"
+#include "OutputManifest.h"
+#include "PageLanguage.h"
 
 namespace picturon {
 
@@ -41,6 +44,18 @@ std::string ClassicPages::LanguageSwitchEntry(int language) {
     P_.Pictures.LanguageIcon(language);
     return "<a href=\"" + IndexFileName(language) + "\"><img src=\"Language" +
            std::to_string(language) + ".jpg\" border=\"0\" alt=\"" + name + "\"></a>";
+}
+
+std::string ClassicPages::DownloadLink(int language) const {
+    const PageGenerator::Inputs& in = P_.Inputs;
+    if (!in.OriginalsSize)
+        return "";
+    const GallerySettings& s = in.Settings;
+    PageLanguage lang = LanguageOfName(language == 1 ? s.Language1 : s.Language2);
+    if (lang.Code.empty())
+        lang = LanguageOfName(in.ProgramLanguages[language - 1]);
+    return std::string("<br><a href=\"") + OriginalsArchiveName + "\" download>" +
+           HtmlTextEscape(OriginalsLinkText(*in.OriginalsSize, lang.Code)) + "</a>";
 }
 
 std::vector<std::string> ClassicPages::PageLines(int page, int language) {
@@ -186,7 +201,7 @@ std::vector<std::string> ClassicPages::PageLines(int page, int language) {
     }
     add("</td>");
     add("<td bgcolor=\"" + HtmlColor(s.BottomColor) + "\"><center><font size=\"2\">&copy; " +
-        copyright + "</font></center></td></tr>");
+        copyright + DownloadLink(language) + "</font></center></td></tr>");
     add("</table><br></p>");
     if (s.CenterAlign)
         add("</td></tr></table>");

@@ -21,6 +21,8 @@ public:
 
 private:
     std::string LanguageSwitchEntry(int language);
+    // Beside the copyright, when the gallery offers its originals.
+    std::string DownloadLink(int language) const;
 
     Parts P_;
 };

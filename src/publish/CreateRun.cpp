@@ -4,6 +4,7 @@
 #include "HtmlText.h"
 #include "NewGalleryDefaults.h"
 #include "OrderedWork.h"
+#include "OriginalsArchive.h"
 #include "OutputFolder.h"
 #include "OutputManifest.h"
 #include "PageGenerator.h"
@@ -152,17 +153,37 @@ std::vector<std::string> CreateRun::Run() {
     // Only a folder this program wrote has a record to go by.
     if (!In_.Everything && ReadOutputManifest(target))
         pages.Earlier = ReadRunRecord(target);
-    pages.SlotDone = [&] {
+    const auto stopWhenCancelled = [&] {
         if (In_.Cancelled && In_.Cancelled())
             throw ECreateCancelled(
                 "Creating the gallery was cancelled; the folder \"" + target.string() +
                 "\" holds the files written so far beside the earlier ones, and is complete "
                 "again after the next run.");
+    };
+    pages.SlotDone = [&] {
+        stopWhenCancelled();
         ++slots;
         if (In_.Progress)
             In_.Progress(std::min(100, static_cast<int>(step * slots)));
     };
     OutputFolder output(target);
+    // Made first: every page tells its size.
+    std::optional<RecordedPicture> originals;
+    if (s.OriginalsDownload) {
+        try {
+            const auto earlier = pages.Earlier.find(0);
+            OriginalsArchive archive(
+                {In_.Pages.Store, In_.Pages.GalleryId, In_.Pages.PageCount, output,
+                 earlier == pages.Earlier.end() ? nullptr : &earlier->second, stopWhenCancelled});
+            pages.OriginalsSize = archive.Make();
+            if (pages.OriginalsSize)
+                originals = archive.Record();
+            Made_.Originals = archive.Made();
+        } catch (...) {
+            output.Settle();
+            throw;
+        }
+    }
     PageGenerator generator(pages, output);
     try {
         for (int page = 1; page <= In_.Pages.PageCount; ++page) {
@@ -174,7 +195,10 @@ std::vector<std::string> CreateRun::Run() {
         if (!s.SiteAddress.empty())
             output.Write(SitemapFileName, Sitemap(s, In_.Pages.PageCount));
         output.Finish();
-        WriteRunRecord(target, generator.Record());
+        RunRecord record = generator.Record();
+        if (originals)
+            record[0] = *originals;
+        WriteRunRecord(target, record);
         generator.NoteDigests();
     } catch (...) {
         output.Settle();

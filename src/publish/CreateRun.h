@@ -50,11 +50,12 @@ public:
         bool Everything = false;
     };
 
-    // What a run made: the pages whose bytes changed, and the pictures made anew rather
-    // than kept from an earlier run.
+    // What a run made: the pages whose bytes changed, and the pictures (and the originals'
+    // ZIP) made anew rather than kept from an earlier run.
     struct Made {
         int Pages = 0;
         int Pictures = 0;
+        bool Originals = false; // the originals' ZIP, when the gallery offers it
     };
 
     // A gallery's run as the settings dialog and picturon-cli start it: its pictures and

@@ -97,6 +97,8 @@ const std::vector<GallerySettingKey>& Table() {
         {"Gallery", "Page style", K::Choice, &G::PageStyle, "Classic", 0, 1, false,
          WriteWhen::ChosenOrPresent, PageStyleIndex, PageStyleName, PageStyleChoice},
         Flag("Gallery", "Photo details", &G::PhotoDetails, false, WriteWhen::ChosenOrPresent),
+        Flag("Gallery", "Originals download", &G::OriginalsDownload, false,
+             WriteWhen::ChosenOrPresent),
         {"Gallery", "Site address", K::Text, &G::SiteAddress, "", 0, 0, false,
          WriteWhen::ChosenOrPresent, nullptr, nullptr, nullptr, false, SiteAddressProblem},
         Text("FTP", "Server", &G::Server),

@@ -36,8 +36,9 @@ struct GallerySettings {
     std::string OutputQuality = "80";
     std::string MaxSmallWidth = "400", MaxSmallHeight = "300";
     std::string MaxBigWidth = "800", MaxBigHeight = "600";
-    int PageStyle = 0;         // "Page style": 0 classic, 1 modern (responsive, WebP)
-    bool PhotoDetails = false; // modern pages show the camera's details of each photo
+    int PageStyle = 0;              // "Page style": 0 classic, 1 modern (responsive, WebP)
+    bool PhotoDetails = false;      // modern pages show the camera's details of each photo
+    bool OriginalsDownload = false; // the stored photos as one ZIP, linked from every page
     // Where the gallery is published ("https://example.org/trip/"); when given, the pages'
     // sharing tags and language links and a sitemap use absolute addresses.
     std::string SiteAddress;
@@ -66,9 +67,9 @@ GallerySettings ReadGallerySettings(const TMegaIni& ini, PasswordStore& password
 std::optional<std::string> FirstSettingProblem(const GallerySettings& settings);
 
 // Writes every key in the dialog's order; "Frame name" only when a frame is chosen,
-// "Background picture" only with a picture background; "Page style" and "Photo details"
-// once chosen, so a gallery that never used them keeps its settings text. The password
-// goes to the store and the key "Password" is written empty.
+// "Background picture" only with a picture background; "Page style", "Photo details" and
+// "Originals download" once chosen, so a gallery that never used them keeps its settings text. The
+// password goes to the store and the key "Password" is written empty.
 void WriteGallerySettings(TMegaIni& ini, const GallerySettings& settings, PasswordStore& passwords,
                           const std::string& galleryId);
 

@@ -3,6 +3,8 @@
 #include "ColorContrast.h"
 #include "HtmlText.h"
 #include "ImageError.h"
+#include "OriginalsArchive.h"
+#include "OutputManifest.h"
 #include "PageFiles.h"
 #include "PageLanguage.h"
 #include "PhotoDetails.h"
@@ -405,6 +407,11 @@ std::string ModernPages::Footer(int page, int language) {
         }
         html += "</ul></nav>\n";
     }
+    if (In_.OriginalsSize)
+        html += "<p class=\"download\"><a" + Attribute("href", OriginalsArchiveName) +
+                " download type=\"application/zip\">" +
+                HtmlTextEscape(OriginalsLinkText(*In_.OriginalsSize, LanguageOf(language).Code)) +
+                "</a></p>\n";
     if (!copyright.empty())
         html +=
             "<p class=\"copyright\" dir=\"auto\">&copy; " + HtmlTextEscape(copyright) + "</p>\n";

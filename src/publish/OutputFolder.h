@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,6 +34,18 @@ public:
     // all, so neither the disk nor the upload sees a change; it counts as written.
     // Returns whether the file was changed.
     bool Write(const std::string& relativePath, std::string_view bytes);
+    // What a file written in pieces came to: the digest is that of its whole bytes.
+    struct Streamed {
+        bool Changed = false;
+        std::uint64_t Size = 0;
+        std::string Digest;
+    };
+    using Writer = std::function<void(std::string_view piece)>;
+    // Writes the file as produce hands its pieces to the writer, in order, holding no more
+    // than a buffer of it: for files too large for memory. Otherwise as Write: replaced
+    // only once whole, and left untouched when it holds these bytes already.
+    Streamed WriteStreamed(const std::string& relativePath,
+                           const std::function<void(const Writer&)>& produce);
     // A file of an earlier run that this run vouches for without making it again: kept
     // and listed as written. False when it is not in place as a file of its own.
     bool Keep(const std::string& relativePath);
@@ -61,6 +75,8 @@ private:
     void List(const std::string& relativePath);
     void RewriteManifest(const std::vector<std::string>& files) const;
     [[noreturn]] void CannotWrite(int error) const;
+    // Lists a gallery file about to be written and makes its folder.
+    std::filesystem::path Prepare(const std::string& relativePath);
     void NoteWritten(const std::string& relativePath);
     std::filesystem::path ManifestPath() const;
 

@@ -50,7 +50,7 @@ bool IsGalleryOutputName(std::string_view path) {
     if (path == "index.html" || path == "index2.html" || path == "tn_blank.jpg" ||
         path == "bgPic.jpg" || path == "Language1.jpg" || path == "Language2.jpg" ||
         path == "gallery.css" || path == "gallery.js" || path == SitemapFileName ||
-        path == SiteIconName)
+        path == SiteIconName || path == OriginalsArchiveName)
         return true;
     if (path.starts_with("frame/"))
         return std::any_of(FramePieces.begin(), FramePieces.end(),

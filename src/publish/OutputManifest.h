@@ -15,13 +15,15 @@ namespace picturon {
 inline constexpr const char* OutputManifestName = ".picturon-manifest";
 // Written beside the pages when the gallery knows its site address.
 inline constexpr const char* SitemapFileName = "sitemap.xml";
+// The stored photos of the gallery, for download, when it offers them.
+inline constexpr const char* OriginalsArchiveName = "originals.zip";
 inline constexpr std::string_view OutputManifestHeader = "Picturon output manifest 1";
 
 // Whether relativePath is a name the gallery writes: index.html, index2.html,
 // page[AB]<2-6>.html, page<1-6>/Image<1-12>.jpg, Image<k>_org.jpg and tn_Image<k>.jpg
 // there, tn_blank.jpg, bgPic.jpg, Language1.jpg, Language2.jpg and the eight pieces in
-// frame/; for modern pages Image<k>.webp and Image<k>_org.webp, gallery.css, gallery.js. Anything
-// else (other names, "..", absolute paths, folders) is not.
+// frame/; for modern pages Image<k>.webp and Image<k>_org.webp, gallery.css, gallery.js;
+// originals.zip. Anything else (other names, "..", absolute paths, folders) is not.
 bool IsGalleryOutputName(std::string_view relativePath);
 
 // The files the manifest of folder lists, each once, in the order written; lines that

@@ -7,9 +7,11 @@
 #include "PictureExport.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
         // The program's languages as its scripts name them, the one it runs in first: a
         // page whose language has no name Picturon knows is in the matching one of these.
         std::array<std::string, 2> ProgramLanguages = {"English", "Deutsch"};
+        // The size of the originals' ZIP the pages link to; none when the gallery offers none.
+        std::optional<std::uint64_t> OriginalsSize = {};
     };
 
     // Writes into the settings' target folder through an output folder of its own.

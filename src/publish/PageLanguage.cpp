@@ -54,23 +54,42 @@ constexpr PageWords English{"Skip to the pictures",
                             "Close",
                             "Pages",
                             "Languages",
-                            "Gallery"};
+                            "Gallery",
+                            "Download all photos",
+                            '.'};
 constexpr PageWords German{"Zu den Bildern springen",
                            "Vorheriges Bild",
                            "Nächstes Bild",
                            "Schließen",
                            "Seiten",
                            "Sprachen",
-                           "Galerie"};
-constexpr PageWords French{
-    "Aller aux images", "Image précédente", "Image suivante", "Fermer", "Pages",
-    "Langues",          "Galerie"};
-constexpr PageWords Spanish{"Ir a las fotos", "Foto anterior", "Foto siguiente", "Cerrar",
-                            "Páginas",        "Idiomas",       "Galería"};
-constexpr PageWords Italian{"Vai alle foto", "Foto precedente", "Foto successiva", "Chiudi",
-                            "Pagine",        "Lingue",          "Galleria"};
-constexpr PageWords Dutch{"Naar de foto's", "Vorige foto", "Volgende foto", "Sluiten",
-                          "Pagina's",       "Talen",       "Galerij"};
+                           "Galerie",
+                           "Alle Fotos herunterladen",
+                           ','};
+constexpr PageWords French{"Aller aux images",
+                           "Image précédente",
+                           "Image suivante",
+                           "Fermer",
+                           "Pages",
+                           "Langues",
+                           "Galerie",
+                           "Télécharger toutes les photos",
+                           ','};
+constexpr PageWords Spanish{"Ir a las fotos",
+                            "Foto anterior",
+                            "Foto siguiente",
+                            "Cerrar",
+                            "Páginas",
+                            "Idiomas",
+                            "Galería",
+                            "Descargar todas las fotos",
+                            ','};
+constexpr PageWords Italian{
+    "Vai alle foto", "Foto precedente", "Foto successiva",       "Chiudi", "Pagine",
+    "Lingue",        "Galleria",        "Scarica tutte le foto", ','};
+constexpr PageWords Dutch{
+    "Naar de foto's", "Vorige foto", "Volgende foto",          "Sluiten", "Pagina's",
+    "Talen",          "Galerij",     "Alle foto's downloaden", ','};
 
 } // namespace
 

@@ -22,7 +22,9 @@ struct PageWords {
     const char* Close; // when the close word is empty
     const char* Pages; // names the page links when the page word is empty
     const char* Languages;
-    const char* Gallery; // the title when the gallery has none
+    const char* Gallery;  // the title when the gallery has none
+    const char* Download; // the link to the ZIP of the originals
+    char DecimalMark;     // in the ZIP's size
 };
 const PageWords& WordsFor(std::string_view code);
 

@@ -6,6 +6,7 @@
 #include "OutputManifest.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace picturon {
 
@@ -53,7 +54,7 @@ bool ParseLine(std::string_view line, RunRecord& record) {
     const auto fields = Split(line, '\t');
     int number = 0;
     RecordedPicture picture;
-    if (fields.size() < 7 || !Parse(fields[0], number) || number < 1 || number > 72 ||
+    if (fields.size() < 7 || !Parse(fields[0], number) || number < 0 || number > 72 ||
         !IsDigest(fields[1]) || record.contains(number))
         return false;
     picture.Recipe = std::string(fields[1]);
@@ -132,12 +133,16 @@ bool FilesAsRecorded(const fs::path& folder, const RecordedPicture& picture) {
             !fs::is_directory(fs::symlink_status(file.parent_path(), error)) ||
             fs::file_size(file, error) != recorded.Size || error)
             return false;
-        try {
-            if (DigestOf(ReadWholeFile(file)) != recorded.Digest)
-                return false;
-        } catch (const std::exception&) {
-            return false;
+        // A buffer at a time: the originals' archive may be larger than memory.
+        std::ifstream in(file, std::ios::binary);
+        std::string buffer(1 << 20, '\0'); // a multiple of the digest's block
+        ContentDigest digest;
+        while (in) {
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            digest.Add(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
         }
+        if (!in.eof() || digest.Hex() != recorded.Digest)
+            return false;
     }
     return true;
 }

@@ -28,7 +28,9 @@ struct RecordedPicture {
     std::vector<RecordedFile> Files;
 };
 
-using RunRecord = std::map<int, RecordedPicture>; // by picture number
+// By picture number; 0 is the download of the originals, its recipe the names and digests of
+// the photos it holds.
+using RunRecord = std::map<int, RecordedPicture>;
 
 RunRecord ReadRunRecord(const std::filesystem::path& folder);
 // Replaces the record whole. One that cannot be written is removed instead: the site is

@@ -136,6 +136,15 @@ test('axe-core finds no serious or critical fault, with the viewer closed and op
   }
 });
 
+test('every page offers the originals as one ZIP in its language', async () => {
+  for (const [file, words] of [['index.html', 'Download all photos'], ['pageB3.html', 'Alle Fotos herunterladen']]) {
+    const { page } = await open(file);
+    const link = page.locator('footer a[download]');
+    assert.match(await link.innerText(), new RegExp(`^${words} \\(ZIP, \\d+([.,]\\d)? (KB|MB)\\)$`), file);
+    assert.equal(await link.getAttribute('href'), 'originals.zip', file);
+  }
+});
+
 test('without JavaScript a picture link leads to the enlarged picture', async () => {
   const { page } = await open('index.html', { javaScriptEnabled: false });
   await page.locator('.grid a.pic').nth(1).click();

@@ -267,6 +267,18 @@ TEST_F(CliTest, PublishCreatesThenSendsWhatChangedAndEndsWithWhatItDid) {
 
     EXPECT_EQ(publish({"--all"}), "0 pages and 2 pictures made, 11 files sent\n");
 
+    // The originals' ZIP: sent with the pages that link it, then only when it changed;
+    // turned off, it leaves the server as it leaves the folder.
+    Ok({"set", "Trip", "Gallery", "Originals download", "1"});
+    EXPECT_NE(Ok({"show", "Trip"}).find("Originals download=1"), std::string::npos);
+    EXPECT_EQ(publish(), "2 pages and 0 pictures made, 3 files sent\n");
+    EXPECT_EQ(fixtures::ReadBytes(dir / "server/originals.zip"),
+              fixtures::ReadBytes(dir / "site/originals.zip"));
+    EXPECT_EQ(publish(), "0 pages and 0 pictures made, 0 files sent\n");
+    Ok({"set", "Trip", "Gallery", "Originals download", "0"});
+    EXPECT_EQ(publish(), "2 pages and 0 pictures made, 2 files sent\n");
+    EXPECT_FALSE(fs::exists(dir / "server/originals.zip"));
+
     // A create that fails sends nothing and fails the command.
     Ok({"set", "Trip", "Pic1", "Title1", "Never sent"});
     fixtures::WriteBytes(dir / "file", "not a folder");

@@ -378,6 +378,11 @@ TEST_F(StorageSafetyTest, AKilledCreateNeverTouchesUserFilesAndTheNextOneComplet
                 EXPECT_NO_THROW(picture.LoadFromBytes(fixtures::ReadBytes(path))) << path;
                 EXPECT_NO_THROW(picture.ToBitmap()) << path;
             }
+            if (entry.path().extension() == ".zip") { // ends with its closing record
+                const std::string zip = fixtures::ReadBytes(path);
+                EXPECT_TRUE(zip.size() >= 22 && zip.compare(zip.size() - 22, 4, "PK\x05\x06") == 0)
+                    << path;
+            }
         }
     };
     // The site is the one a full run into an empty folder makes, whatever runs were
@@ -404,7 +409,9 @@ TEST_F(StorageSafetyTest, AKilledCreateNeverTouchesUserFilesAndTheNextOneComplet
         Ok({"set", id, "Gallery", "Title1", "run " + std::to_string(k)});
         Ok({"set", id, "Gallery", "Use language", k % 2 ? "1" : "0"});
         if (k % 3 == 0)
-            Ok({"set", id, "Gallery", "Output quality", std::to_string(80 + k)});
+            Ok({"set", id, "Gallery", "Output quality", std::to_string(80 + k % 20)});
+        // The originals' ZIP, written in pieces, is made in two runs of four and removed after.
+        Ok({"set", id, "Gallery", "Originals download", k % 4 < 2 ? "1" : "0"});
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
             0, std::chrono::duration_cast<std::chrono::microseconds>(createTime).count())(random));
         {

@@ -62,6 +62,8 @@ TEST_F(IncrementalRunTest, EveryChangeRemakesWhatItShapesAndTheSiteIsThatOfAFull
         int Pictures; // made again
     };
     const Change changes[] = {
+        // From here on the originals' ZIP is made too: its bytes are those of a full run.
+        {"the originals download", [](auto& t) { t.settings.OriginalsDownload = true; }, 0},
         {"a title", [](auto& t) { t.texts.WriteString("Pic2", "Title1", "Lighthouse"); }, 0},
         {"a description", [](auto& t) { t.texts.WriteString("Pic13", "Description2", "Dunes"); },
          0},

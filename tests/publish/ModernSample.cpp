@@ -1,6 +1,7 @@
 // Builds a 25-picture gallery of three pages in both languages with the modern page
 // style into the folder given as the argument, for the browser test: real pictures in a
-// real database, published by the create run. Some texts try to break out of the page.
+// real database, published by the create run, with the download of its originals. Some
+// texts try to break out of the page.
 // With "new" after the folder: 24 photo-sized pictures in a gallery as New makes it,
 // untouched, as a visitor's first look at a site is measured.
 #include "CreateRun.h"
@@ -38,6 +39,7 @@ void WriteModernGallery(PublishHarness& gallery, const char* folder) {
     s.CenterColor = 0xF6F4F3; // light grey
     s.BottomColor = 0x372A1F;
     s.PictureFrame = 2;
+    s.OriginalsDownload = true;
     for (int number = 1; number <= 25; ++number) {
         const bool portrait = number % 4 == 0;
         const auto shade = static_cast<std::uint8_t>(40 + number * 8);

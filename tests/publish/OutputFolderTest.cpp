@@ -1,3 +1,4 @@
+#include "ContentDigest.h"
 #include "CreateRun.h"
 #include "FileTree.h"
 #include "Frames.h"
@@ -210,11 +211,43 @@ TEST_F(OutputFolderTest, ACancelledRunStopsBetweenSlotsAndItsManifestListsWhatIt
     EXPECT_TRUE(std::none_of(written.begin(), written.end(), IsTemporary));
 }
 
+TEST_F(OutputFolderTest, AFileWrittenInPiecesIsReplacedOnlyWholeAndOnlyWhenItsBytesChanged) {
+    OutputFolder output(Site());
+    // Pieces of odd sizes across the writer's buffer: the digest is that of all the bytes.
+    std::string bytes;
+    for (int i = 0; bytes.size() < (5u << 19); ++i)
+        bytes += std::to_string(i * 7919) + ' ';
+    const auto inPieces = [&](const OutputFolder::Writer& write) {
+        for (std::size_t at = 0; at < bytes.size(); at += 4093)
+            write(std::string_view(bytes).substr(at, 4093));
+    };
+    auto written = output.WriteStreamed(OriginalsArchiveName, inPieces);
+    EXPECT_TRUE(written.Changed);
+    EXPECT_EQ(written.Size, bytes.size());
+    EXPECT_EQ(written.Digest, DigestOf(bytes));
+    EXPECT_EQ(fixtures::ReadBytes(Site() / OriginalsArchiveName), bytes);
+    const auto stamp = fs::last_write_time(Site() / OriginalsArchiveName);
+    written = output.WriteStreamed(OriginalsArchiveName, inPieces);
+    EXPECT_FALSE(written.Changed);
+    EXPECT_EQ(fs::last_write_time(Site() / OriginalsArchiveName), stamp);
+
+    EXPECT_THROW(output.WriteStreamed(OriginalsArchiveName,
+                                      [&](const OutputFolder::Writer& write) {
+                                          write(bytes);
+                                          throw Error("The photo cannot be read.");
+                                      }),
+                 Error);
+    EXPECT_EQ(fixtures::ReadBytes(Site() / OriginalsArchiveName), bytes);
+    for (const auto& [name, content] : FileTree(Site()))
+        EXPECT_FALSE(IsTemporary(name)) << name;
+    EXPECT_TRUE(Manifest().contains(OriginalsArchiveName));
+}
+
 TEST(OutputManifestTest, OnlyTheGallerysOwnNamesAreOutput) {
     for (const char* name :
          {"index.html", "index2.html", "pageA2.html", "pageB6.html", "page1/Image1.jpg",
           "page6/Image12_org.jpg", "page3/tn_Image10.jpg", "tn_blank.jpg", "bgPic.jpg",
-          "Language2.jpg", "frame/tl.jpg", "frame/br.jpg"})
+          "Language2.jpg", "frame/tl.jpg", "frame/br.jpg", "originals.zip"})
         EXPECT_TRUE(IsGalleryOutputName(name)) << name;
     for (const char* name : {"",
                              "index3.html",
@@ -238,6 +271,7 @@ TEST(OutputManifestTest, OnlyTheGallerysOwnNamesAreOutput) {
                              "Language3.jpg",
                              ".picturon-manifest",
                              "notes.txt",
+                             "page1/originals.zip",
                              "index.html.picturon-tmp"})
         EXPECT_FALSE(IsGalleryOutputName(name)) << name;
 }

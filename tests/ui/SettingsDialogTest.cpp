@@ -479,7 +479,7 @@ TEST_F(SettingsDialogTest, ACreatedGalleryIsUploadedFromTheDialog) {
     EXPECT_EQ(Stored().ReadString("FTP", "Server", ""), server.Address());
 }
 
-TEST_F(SettingsDialogTest, TestConnectionSaysWhatItFoundAndPhotoDetailsAreKept) {
+TEST_F(SettingsDialogTest, TestConnectionSaysWhatItFoundAndTheMiscOptionsAreKept) {
     OpenGallery();
     fs::create_directories(dir / "server" / "htdocs");
     FtpServer server(dir / "server", "picturon", "s3cret");
@@ -487,6 +487,12 @@ TEST_F(SettingsDialogTest, TestConnectionSaysWhatItFoundAndPhotoDetailsAreKept) 
         SettingsPages& p = d.Pages();
         d.MenuButton(3)->click();
         p.PhotoDetails->setChecked(true);
+        p.OriginalsDownload->setChecked(true);
+        // The dialog's size is its tallest page's: the Misc page's options leave it as it is.
+        int tallest = 0;
+        for (const int page : {0, 1, 2, 4, 5})
+            tallest = std::max(tallest, p.Panels[page]->sizeHint().height());
+        EXPECT_LE(p.Panels[3]->sizeHint().height(), tallest);
         d.MenuButton(5)->click();
         EXPECT_FALSE(p.FtpTest->isEnabled());
         EXPECT_EQ(p.FtpTest->toolTip(), "Set the server on the FTP page first.");
@@ -518,6 +524,7 @@ TEST_F(SettingsDialogTest, TestConnectionSaysWhatItFoundAndPhotoDetailsAreKept) 
     });
     EXPECT_TRUE(fs::is_empty(dir / "server" / "htdocs"));
     EXPECT_EQ(Stored().ReadString("Gallery", "Photo details", ""), "1");
+    EXPECT_EQ(Stored().ReadString("Gallery", "Originals download", ""), "1");
 }
 
 TEST_F(SettingsDialogTest, CancelStopsAStalledUploadAtOnceAndTheLogSaysSo) {
@@ -876,3 +883,4 @@ TEST_F(SettingsDialogTest, ABrokenFrameIsReportedAndTheDialogStillOpens) {
     EXPECT_TRUE(message.startsWith("The frame cannot be shown:")) << message.toStdString();
     EXPECT_TRUE(message.contains("ml.jpg")) << message.toStdString();
 }
+

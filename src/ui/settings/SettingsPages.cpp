@@ -297,14 +297,23 @@ SettingsPages::SettingsPages(QStackedWidget* stack, ControlRegistry& controls,
     QGroupBox* options = b.Group("gbxOptions", "Options");
     Builder o = b.In(options);
     auto* optionGrid = new QGridLayout(options);
-    optionGrid->addWidget(CenterAlign = o.Check("chbCenterAlign", "Center gallery"), 0, 0, 1, 3);
-    optionGrid->addWidget(Maximized = o.Check("chbMaximized", "Maximized"), 1, 0, 1, 3);
+    // The two placements side by side, so the options keep the page within the dialog's
+    // height.
+    auto* placement = new QHBoxLayout;
+    placement->addWidget(CenterAlign = o.Check("chbCenterAlign", "Center gallery"));
+    placement->addWidget(Maximized = o.Check("chbMaximized", "Maximized"));
+    placement->addStretch();
+    optionGrid->addLayout(placement, 0, 0, 1, 4);
     OutputQuality = o.NumberEdit("edtOutputQuality", 3);
-    optionGrid->addWidget(o.LabelFor("lblOutputQuality", "Output quality", OutputQuality), 2, 0);
-    optionGrid->addWidget(OutputQuality, 2, 1);
-    optionGrid->addWidget(o.Label("lblPercent", "%"), 2, 2);
+    optionGrid->addWidget(o.LabelFor("lblOutputQuality", "Output quality", OutputQuality), 1, 0);
+    optionGrid->addWidget(OutputQuality, 1, 1);
+    optionGrid->addWidget(o.Label("lblPercent", "%"), 1, 2);
     // The camera's details under each photo, shown by the modern pages only.
-    optionGrid->addWidget(PhotoDetails = o.Check("chbPhotoDetails", "Photo details"), 3, 0, 1, 3);
+    optionGrid->addWidget(PhotoDetails = o.Check("chbPhotoDetails", "Photo details"), 2, 0, 1, 3);
+    // The stored photos as one ZIP, linked from every page.
+    optionGrid->addWidget(OriginalsDownload =
+                              o.Check("chbOriginalsDownload", "Download of the originals (ZIP)"),
+                          3, 0, 1, 3);
     optionGrid->setColumnStretch(3, 1);
     QGroupBox* style = nullptr;
     std::vector<const char*> styles;

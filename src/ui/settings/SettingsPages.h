@@ -62,6 +62,7 @@ struct SettingsPages {
     QLineEdit *SmallWidth, *SmallHeight, *BigWidth, *BigHeight, *OutputQuality;
     QCheckBox *CenterAlign, *Maximized;
     QCheckBox* PhotoDetails; // modern pages: camera, lens, exposure, day
+    QCheckBox* OriginalsDownload;
     QButtonGroup* PageStyle; // classic or modern pages
     QLineEdit* SiteAddress;  // optional: pages and sitemap link absolutely
 
