@@ -26,7 +26,11 @@ std::pair<std::string, bool> Run(const std::string& command) {
 }
 
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    // Appended, not "'" + …: GCC 12 at -O3 warns falsely on that form.
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 // Info-ZIP's test of every entry's checksum, and the names it lists.
