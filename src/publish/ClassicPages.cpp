@@ -51,9 +51,8 @@ std::string ClassicPages::DownloadLink(int language) const {
     if (!in.OriginalsSize)
         return "";
     const GallerySettings& s = in.Settings;
-    PageLanguage lang = LanguageOfName(language == 1 ? s.Language1 : s.Language2);
-    if (lang.Code.empty())
-        lang = LanguageOfName(in.ProgramLanguages[language - 1]);
+    const PageLanguage lang = LanguageOfPage(language == 1 ? s.Language1 : s.Language2,
+                                             in.ProgramLanguages[language - 1]);
     return std::string("<br><a href=\"") + OriginalsArchiveName + "\" download>" +
            HtmlTextEscape(OriginalsLinkText(*in.OriginalsSize, lang.Code)) + "</a>";
 }

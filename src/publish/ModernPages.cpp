@@ -62,12 +62,8 @@ ModernPages::ModernPages(Parts parts)
 
 PageLanguage ModernPages::LanguageOf(int language) const {
     const GallerySettings& s = In_.Settings;
-    if (PageLanguage lang = LanguageOfName(language == 1 ? s.Language1 : s.Language2);
-        !lang.Code.empty())
-        return lang;
-    if (PageLanguage lang = LanguageOfName(In_.ProgramLanguages[language - 1]); !lang.Code.empty())
-        return lang;
-    return {"en", false}; // every page names a language
+    return LanguageOfPage(language == 1 ? s.Language1 : s.Language2,
+                          In_.ProgramLanguages[language - 1]);
 }
 
 void ModernPages::CheckColors() {

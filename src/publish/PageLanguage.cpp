@@ -124,4 +124,12 @@ const PageWords& WordsFor(std::string_view code) {
     return English;
 }
 
+PageLanguage LanguageOfPage(std::string_view name, std::string_view programLanguage) {
+    if (PageLanguage lang = LanguageOfName(name); !lang.Code.empty())
+        return lang;
+    if (PageLanguage lang = LanguageOfName(programLanguage); !lang.Code.empty())
+        return lang;
+    return {"en", false};
+}
+
 } // namespace picturon

@@ -12,6 +12,9 @@ struct PageLanguage {
     bool RightToLeft = false;
 };
 PageLanguage LanguageOfName(std::string_view name);
+// The language a page says it is in: its language name's, else the program's language
+// of the same place, else English; every page names one.
+PageLanguage LanguageOfPage(std::string_view name, std::string_view programLanguage);
 
 // The few words of a modern page that have no setting, in the page's language where
 // Picturon knows it, else in English.
