@@ -883,4 +883,3 @@ TEST_F(SettingsDialogTest, ABrokenFrameIsReportedAndTheDialogStillOpens) {
     EXPECT_TRUE(message.startsWith("The frame cannot be shown:")) << message.toStdString();
     EXPECT_TRUE(message.contains("ml.jpg")) << message.toStdString();
 }
-
