@@ -266,10 +266,9 @@ std::string ModernPages::Head(int page, int language, const std::vector<Picture>
     if (!dark.empty())
         html += "@media (prefers-color-scheme: dark){:root{" + dark + "}}";
     // What the first screen needs comes with the page; the rest (the viewer, hover and
-    // focus looks) follows without holding the page back.
+    // focus looks) follows without holding the page back, switched on by gallery.js.
     html += std::string(GalleryCriticalCss) + "</style>\n";
-    html += "<link rel=\"stylesheet\" href=\"gallery.css\" media=\"print\" "
-            "onload=\"this.media='all'\">\n"
+    html += "<link rel=\"stylesheet\" href=\"gallery.css\" media=\"print\">\n"
             "<noscript><link rel=\"stylesheet\" href=\"gallery.css\"></noscript>\n"
             "<script src=\"gallery.js\" defer></script>\n</head>\n";
     return html;

@@ -173,30 +173,42 @@ test('a dark scheme darkens the colours left to the system and keeps those chose
   }
 });
 
-test('a site whose policy forbids inline script still styles the viewer', async () => {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+// The rest of the style sheet is switched on by gallery.js: on a site that forbids inline
+// script, and when the sheet arrives only after the script has run.
+test('the viewer is styled however the style sheet and the script arrive', async () => {
+  for (const { policy, cssDelay } of [
+    { policy: "script-src 'self'; style-src 'self' 'unsafe-inline'", cssDelay: 0 },
+    { policy: '', cssDelay: 1500 },
+  ]) {
+    const server = createServer(async (request, response) => {
+      const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+      try {
+        const body = await readFile(join(sample.site, path));
+        const type = path.endsWith('.html') ? 'text/html; charset=utf-8'
+          : path.endsWith('.css') ? 'text/css' : path.endsWith('.js') ? 'text/javascript' : '';
+        if (path.endsWith('.css')) await new Promise((resolve) => setTimeout(resolve, cssDelay));
+        response.writeHead(200, { 'Content-Type': type,
+          ...(policy ? { 'Content-Security-Policy': policy } : {}) });
+        response.end(body);
+      } catch {
+        response.writeHead(404);
+        response.end();
+      }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const context = await sample.browser.newContext();
     try {
-      const body = await readFile(join(sample.site, path));
-      const type = path.endsWith('.html') ? 'text/html; charset=utf-8'
-        : path.endsWith('.css') ? 'text/css' : path.endsWith('.js') ? 'text/javascript' : '';
-      response.writeHead(200, { 'Content-Type': type,
-        'Content-Security-Policy': "script-src 'self'; style-src 'self' 'unsafe-inline'" });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
+      const page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${server.address().port}/index.html`,
+        { waitUntil: 'domcontentloaded' });
+      await page.waitForLoadState('load');
+      await page.locator('.grid a.pic').first().click();
+      await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+      assert.equal(await viewer(page).evaluate((e) => getComputedStyle(e).position), 'fixed',
+        policy || `style sheet ${cssDelay} ms late`);
+    } finally {
+      await context.close();
+      server.close();
     }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  try {
-    const page = await (await sample.browser.newContext()).newPage();
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-    await page.waitForLoadState('load');
-    await page.locator('.grid a.pic').first().click();
-    await page.waitForFunction(() => !document.getElementById('viewer').hidden);
-    assert.equal(await viewer(page).evaluate((e) => getComputedStyle(e).position), 'fixed');
-  } finally {
-    server.close();
   }
 });

@@ -3,10 +3,15 @@
 // its texts, arrow keys, swipes and Escape, and the address names the picture shown.
 (function () {
   'use strict';
-  // The page switches the rest of its style sheet on as it loads; a site whose policy
-  // forbids that inline handler gets it switched on here.
+  // The rest of the style sheet comes without holding the first paint back and is
+  // switched on once it has arrived (a handler in the page would cost a compile at load
+  // and is refused where a site forbids inline script).
   var sheet = document.querySelector('link[href="gallery.css"][media="print"]');
-  if (sheet) sheet.media = 'all';
+  if (sheet) {
+    var useSheet = function () { sheet.media = 'all'; };
+    if (sheet.sheet) useSheet();
+    else sheet.addEventListener('load', useSheet);
+  }
   var viewer = document.getElementById('viewer');
   var grid = document.querySelector('.grid');
   if (!viewer || !grid) return;
